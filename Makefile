@@ -1,0 +1,43 @@
+# Entry points for a newcomer: make, make test, make demo, make install, make bench.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build
+SANITIZE_DIR := build-asan
+
+.PHONY: all packages configure test test-release test-sanitize install demo bench format format-check clean
+
+all: packages configure
+	cmake --build $(RELEASE_DIR) -j$(JOBS)
+
+packages:
+	@scripts/install-packages.sh
+
+configure:
+	cmake --preset release >/dev/null
+
+test: test-release test-sanitize
+
+test-release: all
+	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j$(JOBS)
+
+test-sanitize: packages
+	cmake --preset asan >/dev/null
+	cmake --build $(SANITIZE_DIR) -j$(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+
+install: all
+	cmake --install $(RELEASE_DIR)
+
+demo: all
+	@scripts/run-demo.sh $(RELEASE_DIR)
+
+bench: all
+	@scripts/run-benchmarks.sh $(RELEASE_DIR)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf $(RELEASE_DIR) $(SANITIZE_DIR)

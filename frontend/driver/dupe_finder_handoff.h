@@ -1,0 +1,17 @@
+#pragma once
+// Readying, running and storing back the dupe finder, and reading its group count.
+
+#include "frontend/ui/console.h"
+
+#include <cstdint>
+
+// The dupe finder's stored and runnable names, and its temporary index.
+constexpr const char* stored_finder_name = "pairscan.ovl";
+constexpr const char* runnable_finder_name = "pairscan.exe";
+constexpr const char* name_index_file = "iname.fdx";
+
+// Offers the dupe finder, runs it on the console's (shared) screen and tidies up after it.
+void hand_off_to_dupe_finder(Console& console);
+
+// The number the group count cells at row 17, column 23 begin with, read to the end of the row.
+std::int32_t read_back_group_count(const TextScreen& screen);

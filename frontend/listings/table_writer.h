@@ -1,0 +1,30 @@
+#pragma once
+// The writer of BBS_DIRS.DBF. Owns the open table and the count of appended records.
+// Its failures are run-time errors: a full disk raises error 61.
+
+#include "frontend/listings/directory_record.h"
+#include "platform/files.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TableWriter {
+    File file;
+    std::int32_t record_count = 0;  // appended, malformed records included
+    std::int32_t records_on_disk = 0; // written out and counted in the header
+    std::vector<std::uint8_t> pending; // record images not yet written
+};
+
+// Deletes an old table, creates it anew with its header (record count 0) and keeps it open.
+TableWriter create_table();
+
+// Appends the record; true when it was malformed (a short SIZE or FILEDATE, filled to 81
+// bytes with blanks at its end).
+bool append_record(TableWriter& writer, const DirectoryRecord& record);
+
+// Writes out the pending records, puts the count so far into the header and puts both on the
+// disk. A disk that fills up keeps only whole records, counted in the header.
+void make_table_durable(TableWriter& writer);
+
+// Writes the end marker after the last record and the final count, and closes the table.
+void finish_table(TableWriter& writer);

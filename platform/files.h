@@ -1,0 +1,92 @@
+#pragma once
+// DOS file services on the working directory. Names are DOS names: matched without regard
+// to case; a plain file is a regular file whose name does not begin with a dot.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The read-only bit of a DOS attribute byte.
+constexpr std::uint8_t read_only_attribute = 1;
+
+// The name on disk of the plain file with this DOS name: an exact match first, else the one
+// file whose name matches ignoring case.
+std::optional<std::string> find_plain_file(std::string_view dos_name);
+
+// The plain files of the working directory, in directory order, by their names on disk.
+std::vector<std::string> list_plain_files();
+
+// A DOS name as the directory search reports it, in upper case.
+std::string upper_case_name(std::string_view name);
+
+// The file's size as its directory entry holds it.
+std::optional<std::uint64_t> file_size(std::string_view dos_name);
+
+// The DOS attribute byte: read-only when the owner may not write.
+std::optional<std::uint8_t> read_attributes(std::string_view dos_name);
+bool set_attributes(std::string_view dos_name, std::uint8_t attributes);
+
+bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name);
+bool delete_file(std::string_view dos_name);
+
+// Free bytes on the working directory's file system; 0 when it cannot be asked.
+std::uint64_t free_space_bytes();
+
+// True for the errors by which a write finds the disk full (ENOSPC, EDQUOT, EFBIG).
+bool is_disk_full_error(int error_number);
+
+// An open file; closes itself.
+class File {
+public:
+    File() = default;
+    explicit File(int descriptor) : descriptor_(descriptor) {}
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    int descriptor() const
+    {
+        return descriptor_;
+    }
+    bool is_open() const
+    {
+        return descriptor_ >= 0;
+    }
+    void close();
+
+private:
+    int descriptor_ = -1;
+};
+
+// Outcome of a read or write: bytes moved, or the errno of the failure.
+struct IoResult {
+    std::size_t bytes = 0;
+    int error_number = 0;
+    bool ok() const
+    {
+        return error_number == 0;
+    }
+};
+
+std::optional<File> open_for_reading(std::string_view dos_name);
+// Creates the file anew under the name as given (an old one of that DOS name is replaced).
+std::optional<File> create_file(std::string_view dos_name);
+
+// Reads up to size bytes; fewer only at the end of the file.
+IoResult read_bytes(File& file, void* buffer, std::size_t size);
+// Writes every byte at the end of the file, or fails.
+IoResult write_bytes(File& file, const void* bytes, std::size_t size);
+// Writes every byte at the offset, or fails.
+IoResult write_bytes_at(File& file, std::uint64_t offset, const void* bytes, std::size_t size);
+std::optional<std::uint64_t> file_length(const File& file);
+// Cuts the file to its first size bytes.
+bool truncate_file(File& file, std::uint64_t size);
+// Puts what was written on the disk.
+bool flush_to_disk(File& file);
+
+// Makes a write past the file size limit fail with EFBIG instead of ending the program.
+void report_oversized_writes_as_errors();

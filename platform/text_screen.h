@@ -1,0 +1,60 @@
+#pragma once
+// The colour text screen as the PC holds it: character, then attribute
+// (background * 16 + foreground), 80 cells a row, 25 rows.
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+constexpr int screen_bytes = 2 * screen_rows * screen_columns;
+
+// Scan lines of the two cursor shapes that the field editor switches between.
+constexpr std::uint8_t insert_cursor_top_line = 11, insert_cursor_bottom_line = 12;
+constexpr std::uint8_t overwrite_cursor_top_line = 0, overwrite_cursor_bottom_line = 13;
+
+// Fixed widths throughout: the record is shared by two programs through a memory mapping.
+struct TextScreen {
+    std::array<std::uint8_t, screen_bytes> cells{};
+    std::int32_t cursor_row = 1;    // 1-25
+    std::int32_t cursor_column = 1; // 1-80; one past a window's right column while a wrap is due
+    std::uint8_t cursor_visible = 1;
+    std::uint8_t cursor_top_line = insert_cursor_top_line;
+    std::uint8_t cursor_bottom_line = insert_cursor_bottom_line;
+};
+static_assert(std::is_trivially_copyable_v<TextScreen>);
+static_assert(std::is_standard_layout_v<TextScreen>);
+
+// Byte offset of the cell at (row, column), both counted from 1.
+constexpr int cell_offset(int row, int column)
+{
+    return 160 * (row - 1) + 2 * (column - 1);
+}
+// Where pairscan leaves its group count.
+static_assert(cell_offset(17, 23) == 2604);
+
+constexpr std::uint8_t attribute_of(int foreground, int background)
+{
+    return static_cast<std::uint8_t>(background * 16 + foreground);
+}
+
+inline std::uint8_t character_at(const TextScreen& screen, int row, int column)
+{
+    return screen.cells[cell_offset(row, column)];
+}
+
+inline std::uint8_t attribute_at(const TextScreen& screen, int row, int column)
+{
+    return screen.cells[cell_offset(row, column) + 1];
+}
+
+inline void put_cell(TextScreen& screen, int row, int column, std::uint8_t character,
+                     std::uint8_t attribute)
+{
+    screen.cells[cell_offset(row, column)] = character;
+    screen.cells[cell_offset(row, column) + 1] = attribute;
+}
+
+// Every cell a blank in light grey on black, as DOS leaves a cleared screen.
+void fill_with_blanks(TextScreen& screen, std::uint8_t attribute = 0x07);

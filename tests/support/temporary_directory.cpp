@@ -1,0 +1,56 @@
+#include "tests/support/temporary_directory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+TemporaryDirectory::TemporaryDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pruneway-test-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary directory");
+    path_ = pattern;
+    previous_directory_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous_directory_, ignored);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::string& name, std::string_view bytes)
+{
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool file_exists(const std::string& name)
+{
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0;
+}
+
+unsigned permission_bits(const std::string& name)
+{
+    struct stat status {};
+    if (stat(name.c_str(), &status) != 0)
+        return 0;
+    return status.st_mode & 07777;
+}

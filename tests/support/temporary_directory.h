@@ -1,0 +1,31 @@
+#pragma once
+// A fresh working directory for one test: created and entered at construction, left and
+// removed at destruction. Files are never faked; tests work on real ones here.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::string& path() const
+    {
+        return path_;
+    }
+
+private:
+    std::string path_;
+    std::string previous_directory_;
+};
+
+void write_file(const std::string& name, std::string_view bytes);
+std::string read_file(const std::string& name);
+bool file_exists(const std::string& name);
+// The permission bits of a file (st_mode & 07777).
+unsigned permission_bits(const std::string& name);
