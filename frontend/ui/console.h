@@ -20,6 +20,8 @@ constexpr TextWindow question_window{12, 15, 65, 20};
 constexpr TextWindow full_screen_window{1, 1, screen_columns, screen_rows};
 
 struct Console {
+    explicit Console(TextScreen& text_screen) : screen(text_screen) {}
+
     TextScreen& screen;
     TextWindow window = full_screen_window;
     int foreground = 7;
