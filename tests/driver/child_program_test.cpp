@@ -1,0 +1,109 @@
+#include "platform/child_program.h"
+#include "platform/shared_screen.h"
+#include "tests/driver/stand_in.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+TextScreen& shared_screen()
+{
+    static TextScreen* screen = create_shared_screen();
+    return *screen;
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class EnvironmentSetting {
+  public:
+    EnvironmentSetting(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_value_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentSetting()
+    {
+        if (old_value_)
+            setenv(name_, old_value_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_value_;
+};
+
+TEST(ChildProgram, GetsTheCommandTailAsItsOneArgumentAndWritesIntoTheSharedScreen)
+{
+    TemporaryDirectory directory;
+    place_stand_in("pairscan.exe", 0755);
+    fill_with_blanks(shared_screen());
+
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7sl", shared_screen()));
+
+    auto notes = stand_in_run_notes();
+    EXPECT_EQ(notes["arguments"], "1");
+    EXPECT_EQ(notes["tail"], "PW7sl");
+    EXPECT_EQ(notes["screen"], "yes");
+    EXPECT_EQ(screen_text(shared_screen(), 17, 23, 27), "12 Suspects to BBS_DIRS.DUP");
+}
+
+TEST(ChildProgram, ShellCharactersInTheTailReachTheProgramUnchanged)
+{
+    TemporaryDirectory directory;
+    place_stand_in("pairscan.exe", 0755);
+
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7 ; touch hacked", shared_screen()));
+
+    EXPECT_EQ(stand_in_run_notes()["tail"], "PW7 ; touch hacked");
+    EXPECT_FALSE(file_exists("hacked"));
+}
+
+TEST(ChildProgram, AScreenThatIsNotSharedIsNotHandedOverEvenWhenOneWasHandedDown)
+{
+    TemporaryDirectory directory;
+    place_stand_in("pairscan.exe", 0755);
+    EnvironmentSetting handed_down(shared_screen_variable,
+                                   std::to_string(*shared_screen_descriptor(shared_screen())));
+    TextScreen private_screen;
+
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", private_screen));
+
+    EXPECT_EQ(stand_in_run_notes()["screen"], "no");
+}
+
+TEST(ChildProgram, ARunnableNameInTheWorkingDirectoryTakesNoHeedOfItsCase)
+{
+    TemporaryDirectory directory;
+    place_stand_in("PAIRSCAN.EXE", 0755);
+
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", shared_screen()));
+
+    EXPECT_EQ(stand_in_run_notes()["tail"], "PW7");
+}
+
+TEST(ChildProgram, IsNotStartedFromThePathOrWithoutExecutePermission)
+{
+    TemporaryDirectory directory;
+    std::filesystem::create_directory("bin");
+    place_stand_in("bin/pairscan.exe", 0755);
+    EnvironmentSetting path("PATH", directory.path() + "/bin");
+
+    EXPECT_FALSE(run_child_program("pairscan.exe", "PW7", shared_screen()));
+
+    place_stand_in("pairscan.exe", 0644);
+    EXPECT_FALSE(run_child_program("pairscan.exe", "PW7", shared_screen()));
+    EXPECT_TRUE(stand_in_run_notes().empty());
+}
+
+} // namespace
