@@ -1,0 +1,94 @@
+#include "frontend/driver/error_handler.h"
+
+#include "frontend/run_error.h"
+#include "frontend/ui/text_window.h"
+
+#include <string>
+
+namespace {
+
+constexpr int print_zone_width = 14;
+constexpr int last_print_zone_column = 66;
+
+void report_missing_listing(Console& console, const RunState& state)
+{
+    print_number(console, state.current_entry_number);
+    advance_to_next_print_zone(console);
+    print_text(console, "  not found");
+    print_line_break(console);
+}
+
+void report_overlong_line(Console& console, RunState& state)
+{
+    print_text(console, "READ ERRORS in ");
+    print_text(console, state.current_listing_name);
+    print_text(console, "  not a valid DIR");
+    print_line_break(console);
+    state.format_error = true;
+}
+
+void report_disk_full(Console& console)
+{
+    print_line_break(console);
+    print_text(console, "Disk full... Cannot continue");
+    print_line_break(console);
+}
+
+void report_unidentified_error(Console& console, int number)
+{
+    print_text(console, "     Unidentified Error...Quitting");
+    print_line_break(console);
+    print_number(console, number);
+    print_line_break(console);
+}
+
+} // namespace
+
+AfterError after_error(int number)
+{
+    switch (number) {
+    case error_number::file_not_found:
+    case error_number::input_past_end:
+    case error_number::string_too_long:
+        return AfterError::next_listing;
+    case error_number::overflow:
+        return AfterError::ask_range_again;
+    default:
+        return AfterError::end_program;
+    }
+}
+
+AfterError handle_run_error(Console& console, RunState& state, int number)
+{
+    switch (number) {
+    case error_number::file_not_found:
+        report_missing_listing(console, state);
+        break;
+    case error_number::input_past_end:
+        break;
+    case error_number::string_too_long:
+        report_overlong_line(console, state);
+        break;
+    case error_number::disk_full:
+        report_disk_full(console);
+        break;
+    case error_number::overflow:
+        print_text(console, "Can't you count?????");
+        print_line_break(console);
+        break;
+    default:
+        report_unidentified_error(console, number);
+        break;
+    }
+    return after_error(number);
+}
+
+void advance_to_next_print_zone(Console& console)
+{
+    int column = console.screen.cursor_column;
+    int next_zone = (column - 1) / print_zone_width * print_zone_width + print_zone_width + 1;
+    if (next_zone > last_print_zone_column)
+        print_line_break(console);
+    else
+        print_text(console, std::string(static_cast<std::size_t>(next_zone - column), ' '));
+}

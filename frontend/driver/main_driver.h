@@ -1,0 +1,18 @@
+#pragma once
+// The whole life of pruneway, from the opening to the closing summary.
+
+#include "frontend/driver/run_state.h"
+#include "frontend/ui/console.h"
+
+// Runs the front end on the console, whose screen shows the operator's screen, with the
+// cursor row at start as start_row. The caller has checked for colour and gives the terminal
+// back as the end asks; the state tells what the run did.
+RunEnd run_front_end(Console& console, RunState& state, int start_row);
+
+// The rows that the normal end leaves on the operator's screen: the summary and, after a
+// format error, its two lines.
+struct SummaryRows {
+    int first_row;
+    int last_row;
+};
+SummaryRows summary_rows(const Console& console, const RunState& state);
