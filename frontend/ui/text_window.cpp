@@ -8,8 +8,7 @@ namespace {
 
 void blank_row(Console& console, int row)
 {
-    for (int column = console.window.left_column; column <= console.window.right_column;
-         ++column)
+    for (int column = console.window.left_column; column <= console.window.right_column; ++column)
         put_cell(console.screen, row, column, ' ', current_attribute(console));
 }
 

@@ -40,13 +40,12 @@ std::vector<Tone> rising_chirp()
 void draw_frame(Console& console, const TextWindow& corners)
 {
     int inner_width = corners.right_column - corners.left_column - 1;
-    print_frame_row(console, corners.top_row, corners.left_column, top_left, double_line,
-                    top_right, inner_width);
+    print_frame_row(console, corners.top_row, corners.left_column, top_left, double_line, top_right,
+                    inner_width);
     print_frame_row(console, corners.bottom_row, corners.left_column, bottom_left, double_line,
                     bottom_right, inner_width);
     for (int row = corners.top_row + 1; row < corners.bottom_row; ++row) {
-        print_frame_row(console, row, corners.left_column, side_line, ' ', side_line,
-                        inner_width);
+        print_frame_row(console, row, corners.left_column, side_line, ' ', side_line, inner_width);
         put_shadow(console, row + 1, corners.right_column + 1);
     }
     for (int column = corners.left_column + 2; column <= corners.right_column + 1; ++column)
