@@ -6,8 +6,8 @@
 #include <string>
 
 struct DirectoryRecord {
-    std::string file_name;      // 8
-    std::string extension;      // 3
+    std::string file_name; // 8
+    std::string extension; // 3
     std::int16_t directory_number = 0;
     std::string directory_name; // 10
     std::string size;           // up to 8, as the listing writes it

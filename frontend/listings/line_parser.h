@@ -12,7 +12,7 @@
 
 // What one listing's conversion hands back to the main driver.
 struct ListingProgress {
-    int progress_row = 1;   // window row of the listing's progress line
+    int progress_row = 1;      // window row of the listing's progress line
     bool format_error = false; // a malformed record was written
 };
 

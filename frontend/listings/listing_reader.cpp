@@ -1,0 +1,243 @@
+#include "frontend/listings/listing_reader.h"
+
+#include "frontend/run_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Listings are read in blocks of this size, never byte by byte.
+constexpr std::size_t read_block_bytes = 64 * 1024;
+constexpr char carriage_return = '\r';
+constexpr char line_feed = '\n';
+constexpr char end_of_file_mark = 0x1A;
+
+constexpr std::size_t longest_name_text = 50;
+constexpr std::size_t directory_name_length = 25;
+constexpr std::size_t number_text_length = 3;
+
+// True when a byte waits in the block, reading the next block when this one is used up.
+bool byte_waiting(Listing& listing)
+{
+    if (listing.block_position < listing.block_length)
+        return true;
+    if (listing.ended)
+        return false;
+    IoResult result = read_bytes(listing.file, listing.block.data(), listing.block.size());
+    if (!result.ok())
+        raise_run_error(error_number::file_access_error);
+    listing.block_position = 0;
+    listing.block_length = result.bytes;
+    listing.ended = result.bytes == 0;
+    return !listing.ended;
+}
+
+// Takes the rest of a line end after its CR: one LF directly after it.
+void pass_line_feed(Listing& listing)
+{
+    if (byte_waiting(listing) && listing.block[listing.block_position] == line_feed)
+        ++listing.block_position;
+}
+
+// The characters of a line from column on (counted from 1), at most count of them.
+std::string_view characters_from(std::string_view line, int column, std::size_t count)
+{
+    std::size_t start = static_cast<std::size_t>(column - 1);
+    if (column < 1 || start >= line.size())
+        return {};
+    return line.substr(start, count);
+}
+
+// Whether a name counts as a listing: the dupe finder's and the table's files do not, nor
+// program files and file descriptions.
+bool is_listing_name(const std::string& name)
+{
+    std::string upper = upper_case_name(name);
+    std::string_view first_four = std::string_view(upper).substr(0, 4);
+    std::string_view last_three =
+        std::string_view(upper).substr(upper.size() - std::min<std::size_t>(upper.size(), 3));
+    return first_four != "PAIR" && first_four != "BBS_" && last_three != "EXE" &&
+           last_three != "DIZ";
+}
+
+// The value of the decimal number at the start of the text, a fraction after its point
+// included; 0 when it starts with no digit or point.
+double decimal_value(std::string_view text)
+{
+    double value = 0;
+    double place = 0; // 0 before the point, then the place of the next digit after it
+    for (char character : text) {
+        if (character == '.' && place == 0) {
+            place = 1;
+            continue;
+        }
+        if (character < '0' || character > '9')
+            break;
+        if (place == 0) {
+            value = value * 10 + (character - '0');
+        } else {
+            place /= 10;
+            value += (character - '0') * place;
+        }
+    }
+    return value;
+}
+
+// Reads count lines and keeps the last; the previous line stays when count is 0.
+std::string read_lines_keeping_last(Listing& listing, int count, std::string last_line)
+{
+    for (int line = 0; line < count; ++line)
+        last_line = read_line(listing);
+    return last_line;
+}
+
+void discard_lines(Listing& listing, int count)
+{
+    for (int line = 0; line < count; ++line)
+        read_line(listing);
+}
+
+CurrentDirectory directory_of_name_line(std::string_view name_line, const HeaderLayout& layout,
+                                        int entry_number)
+{
+    CurrentDirectory directory;
+    directory.name = directory_name_text(name_line, layout.name_column);
+    directory.number = layout.number_column > 0
+                           ? directory_number_text(name_line, layout.number_column)
+                           : static_cast<std::int16_t>(entry_number);
+    return directory;
+}
+
+} // namespace
+
+std::vector<std::string> scan_names_mode_listings()
+{
+    std::vector<std::string> listings;
+    for (const std::string& name : list_plain_files()) {
+        if (listings.size() == max_listings)
+            break;
+        if (is_listing_name(name))
+            listings.push_back(name);
+    }
+    return listings;
+}
+
+Listing open_listing(std::string_view name)
+{
+    std::string_view dos_name = name.substr(0, name.find_last_not_of(' ') + 1);
+    std::optional<File> file = open_for_reading(dos_name);
+    if (!file) {
+        // A listing that is there but cannot be read is no missing listing.
+        raise_run_error(find_plain_file(dos_name) ? error_number::file_access_error
+                                                  : error_number::file_not_found);
+    }
+    Listing listing;
+    listing.file = std::move(*file);
+    std::optional<std::uint64_t> length = file_length(listing.file);
+    if (!length)
+        raise_run_error(error_number::file_access_error);
+    listing.size_bytes = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(*length, std::numeric_limits<std::uint32_t>::max()));
+    listing.block.resize(read_block_bytes);
+    return listing;
+}
+
+std::string read_line(Listing& listing)
+{
+    if (at_end(listing))
+        raise_run_error(error_number::input_past_end);
+    std::string line;
+    while (byte_waiting(listing)) {
+        const char* begin = listing.block.data() + listing.block_position;
+        const char* end = listing.block.data() + listing.block_length;
+        const char* stop =
+            static_cast<const char*>(std::memchr(begin, carriage_return, end - begin));
+        if (stop == nullptr)
+            stop = end;
+        if (const void* mark = std::memchr(begin, end_of_file_mark, stop - begin))
+            stop = static_cast<const char*>(mark);
+        line.append(begin, stop);
+        if (line.size() > max_line_length)
+            raise_run_error(error_number::string_too_long);
+        listing.block_position = static_cast<std::size_t>(stop - listing.block.data());
+        if (stop == end)
+            continue;
+        if (*stop == end_of_file_mark) {
+            listing.ended = true;
+            return line;
+        }
+        ++listing.block_position;
+        pass_line_feed(listing);
+        return line;
+    }
+    return line;
+}
+
+bool at_end(Listing& listing)
+{
+    if (listing.ended || !byte_waiting(listing))
+        return true;
+    listing.ended = listing.block[listing.block_position] == end_of_file_mark;
+    return listing.ended;
+}
+
+std::uint32_t listing_size(const Listing& listing)
+{
+    return listing.size_bytes;
+}
+
+std::string directory_name_text(std::string_view line, int name_column)
+{
+    std::string_view text = characters_from(line, name_column, longest_name_text);
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return std::string(text.substr(0, directory_name_length));
+}
+
+std::int16_t directory_number_text(std::string_view line, int number_column)
+{
+    std::string_view text = characters_from(line, number_column, number_text_length);
+    std::size_t start = text.find_first_not_of(" \t\n");
+    if (start == std::string_view::npos)
+        return 0;
+    text = text.substr(start);
+    double sign = 1;
+    if (text.front() == '+' || text.front() == '-') {
+        sign = text.front() == '-' ? -1 : 1;
+        text = text.substr(1);
+    }
+    return static_cast<std::int16_t>(std::lround(sign * decimal_value(text)));
+}
+
+CurrentDirectory read_directory_header(Listing& listing, const HeaderLayout& layout,
+                                       int entry_number)
+{
+    std::string name_line = read_lines_keeping_last(listing, layout.name_line, {});
+    CurrentDirectory directory = directory_of_name_line(name_line, layout, entry_number);
+    discard_lines(listing, layout.first_entry_line - layout.name_line - 1);
+    return directory;
+}
+
+bool read_section_header(Listing& listing, const HeaderLayout& layout, int entry_number,
+                         CurrentDirectory& directory)
+{
+    // The empty line that began the section is its line 1; with a name line of 1 it is the
+    // name line itself.
+    std::string name_line;
+    if (layout.name_line > 1) {
+        name_line = read_line(listing);
+        if (name_line.empty())
+            name_line = read_line(listing);
+        else if (name_line.front() == ' ')
+            return false;
+        name_line = read_lines_keeping_last(listing, layout.name_line - 2, std::move(name_line));
+    }
+    directory = directory_of_name_line(name_line, layout, entry_number);
+    discard_lines(listing, layout.first_entry_line - layout.name_line - 1);
+    return true;
+}

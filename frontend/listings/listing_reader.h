@@ -20,6 +20,7 @@ struct Listing {
     File file;
     std::uint32_t size_bytes = 0;
     std::vector<char> block;
+    std::size_t block_length = 0; // bytes of the block read from the file
     std::size_t block_position = 0;
     bool ended = false; // no byte left, or a Ctrl-Z reached
 };
@@ -31,9 +32,21 @@ std::vector<std::string> scan_names_mode_listings();
 // Opens the listing of this DOS name (trailing blanks are not part of it).
 Listing open_listing(std::string_view name);
 
+// The next line without its line end: CR, or CR LF; a lone LF is part of the line. A Ctrl-Z
+// ends the listing, and nothing after it is read.
 std::string read_line(Listing& listing);
+// True when no byte is left or a Ctrl-Z comes next.
 bool at_end(Listing& listing);
+// The listing's length in bytes.
 std::uint32_t listing_size(const Listing& listing);
+
+// The directory name that a header line gives: from the name column on, at most 50
+// characters, blanks (not tabs) cut off at both ends, then its first 25 characters.
+std::string directory_name_text(std::string_view line, int name_column);
+
+// The directory number that a header line gives: the three characters at the number column
+// read as a number after blanks, tabs and line feeds; 0 when nothing there reads as one.
+std::int16_t directory_number_text(std::string_view line, int number_column);
 
 // Reads the header at the start of a listing: the next line read is its first entry line.
 CurrentDirectory read_directory_header(Listing& listing, const HeaderLayout& layout,

@@ -10,8 +10,8 @@
 
 struct TableWriter {
     File file;
-    std::int32_t record_count = 0;  // appended, malformed records included
-    std::int32_t records_on_disk = 0; // written out and counted in the header
+    std::int32_t record_count = 0;     // appended, malformed records included
+    std::int32_t records_on_disk = 0;  // written out and counted in the header
     std::vector<std::uint8_t> pending; // record images not yet written
 };
 
