@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Lays out a demo listing directory under the build directory from one set of examples/,
+# stores the dupe finder there as pairscan.ovl, and starts pruneway in it.
+# Usage: scripts/run-demo.sh [build directory] [example set: dirs, wolkin, names, one-file]
+set -euo pipefail
+build_dir=${1:-build}
+example_set=${2:-dirs}
+root=$(cd "$(dirname "$0")/.." && pwd)
+demo_dir="$root/$build_dir/demo"
+[ -d "$root/examples/$example_set" ] || { echo "no example set '$example_set' in examples/" >&2; exit 2; }
+rm -rf "$demo_dir"
+mkdir -p "$demo_dir"
+cp "$root/examples/$example_set/"* "$demo_dir/"
+cp "$root/$build_dir/bin/pairscan" "$demo_dir/pairscan.ovl"
+cd "$demo_dir"
+exec "$root/$build_dir/bin/pruneway"
