@@ -16,10 +16,12 @@ constexpr KeyCode insert = -82, del = -83;
 constexpr KeyCode unmapped = -255;
 } // namespace key
 
-// Owned by the program's console; typed holds keys read from the terminal ahead of time
-// (the scripted twin takes its keys from there).
+// Owned by the program's console. typed holds the keys that wait to be read. The scripted
+// twin also keeps typed_later: keys the operator types only once the program waits for a
+// key, so that discarding the keys typed ahead leaves them.
 struct Keyboard {
     std::deque<KeyCode> typed;
+    std::deque<KeyCode> typed_later;
 };
 
 // True when a key waits to be read; never waits.

@@ -10,6 +10,10 @@ bool key_waiting(Keyboard& keyboard)
 
 KeyCode read_key(Keyboard& keyboard)
 {
+    if (keyboard.typed.empty() && !keyboard.typed_later.empty()) {
+        keyboard.typed.push_back(keyboard.typed_later.front());
+        keyboard.typed_later.pop_front();
+    }
     if (keyboard.typed.empty())
         throw std::logic_error("the scripted keyboard ran out of keys");
     KeyCode code = keyboard.typed.front();
