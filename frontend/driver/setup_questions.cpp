@@ -1,0 +1,224 @@
+#include "frontend/driver/setup_questions.h"
+
+#include "frontend/driver/dupe_finder_handoff.h"
+#include "frontend/run_error.h"
+#include "frontend/ui/field_editor.h"
+#include "frontend/ui/text_window.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Colours of the answer fields: black on light grey, and bright white on red for the range.
+constexpr int field_foreground = 0, field_background = 7;
+constexpr int range_foreground = 15, range_background = 4;
+
+constexpr int highest_start = 500, highest_end = 999;
+constexpr int highest_column = 74;
+// The name line stands above the first entry line, so a first entry line of 1 would leave the
+// name-line question without an answer that passes.
+constexpr int lowest_first_entry_line = 2;
+
+// Prints the lines of a question text with a line break between each two.
+void print_lines(Console& console, std::initializer_list<std::string_view> lines)
+{
+    bool first = true;
+    for (std::string_view line : lines) {
+        if (!first)
+            print_line_break(console);
+        print_text(console, line);
+        first = false;
+    }
+}
+
+void print_line_breaks(Console& console, int count)
+{
+    for (int line = 0; line < count; ++line)
+        print_line_break(console);
+}
+
+char upper_case(char letter)
+{
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+// The one-letter answer of a field in the light grey colours.
+char ask_letter(Console& console, std::string_view allowed_set, char default_letter)
+{
+    std::string value(1, default_letter);
+    edit_field(console, allowed_set, value, field_foreground, field_background);
+    return value[0];
+}
+
+// The value of the digits of a number answer, a blank answer being 0. A number that does not
+// fit its 16-bit variable is an overflow.
+std::int16_t number_answer(std::string_view answer)
+{
+    std::int32_t number = 0;
+    for (char character : answer) {
+        if (character < '0' || character > '9')
+            continue;
+        number = number * 10 + (character - '0');
+        if (number > std::numeric_limits<std::int16_t>::max())
+            raise_run_error(error_number::overflow);
+    }
+    return static_cast<std::int16_t>(number);
+}
+
+std::int16_t ask_range_number(Console& console, std::string default_value)
+{
+    edit_field(console, "nums", default_value, range_foreground, range_background);
+    return number_answer(default_value);
+}
+
+std::int16_t ask_start(Console& console)
+{
+    print_line_breaks(console, 2);
+    print_text(console, "Which directory # to START with (1 - 500)? ");
+    return ask_range_number(console, "1  ");
+}
+
+std::int16_t ask_end(Console& console, std::int16_t start)
+{
+    for (;;) {
+        print_line_break(console);
+        print_text(console, "Which directory # to  END  with(");
+        print_number(console, start);
+        print_text(console, "- 999)? ");
+        std::int16_t end = ask_range_number(console, "   ");
+        print_line_break(console);
+        if (end >= start && end <= highest_end)
+            return end;
+    }
+}
+
+void fill_listing_list(RunOptions& options, std::int16_t start, std::int16_t end)
+{
+    options.listing_list.clear();
+    for (int number = start; number <= end; ++number)
+        options.listing_list.push_back("dir" + std::to_string(number));
+    options.listing_count = static_cast<std::int16_t>(end - start + 1);
+    options.first_directory_number = start;
+}
+
+// One custom header question: asked again right after its field, with the rejected number as
+// the new default, until the answer lies from lowest to highest.
+std::int16_t ask_custom_number(Console& console, std::initializer_list<std::string_view> question,
+                               std::string default_value, int lowest, int highest)
+{
+    for (;;) {
+        print_lines(console, question);
+        edit_field(console, "nums", default_value, field_foreground, field_background);
+        std::int16_t number = number_answer(default_value);
+        if (number >= lowest && number <= highest)
+            return number;
+        default_value = std::to_string(number);
+    }
+}
+
+void ask_custom_layout(Console& console, HeaderLayout& layout)
+{
+    clear_window(console);
+    layout.first_entry_line = ask_custom_number(
+        console, {"In your file of filenames, what line", "contains the first actual file name ? "},
+        std::to_string(layout.first_entry_line), lowest_first_entry_line,
+        std::numeric_limits<std::int16_t>::max());
+    print_line_break(console);
+    layout.name_line =
+        ask_custom_number(console, {"Which line includes the directory name ? "},
+                          std::to_string(layout.name_line), 1, layout.first_entry_line - 1);
+    print_line_break(console);
+    layout.name_column =
+        ask_custom_number(console, {"What is the left column of the directory NAME ? "},
+                          std::to_string(layout.name_column), 1, highest_column);
+    print_line_break(console);
+    layout.number_column = ask_custom_number(
+        console, {"What is the left column of the directory NUMBER ? "}, " 0", 0, highest_column);
+    print_line_break(console);
+}
+
+} // namespace
+
+char ask_naming_mode(Console& console)
+{
+    clear_window(console);
+    locate(console, 2, 1);
+    print_lines(console, {"Are your files named  DIRxx   OR ", "descriptive Names     OR ",
+                          "all dirs in 1 file   (D/N/1) ? "});
+    return upper_case(ask_letter(console, "dDnN1", 'D'));
+}
+
+RangeOutcome ask_directory_range(Console& console, RunOptions& options)
+{
+    std::int16_t start = ask_start(console);
+    while (start > highest_start)
+        start = ask_start(console);
+    if (start == 0) {
+        hand_off_to_dupe_finder(console);
+        set_full_screen_window(console);
+        locate(console, screen_rows, 1);
+        return RangeOutcome::dupe_finder_ran;
+    }
+    std::int16_t end = ask_end(console, start);
+    clear_window(console);
+    fill_listing_list(options, start, end);
+    return RangeOutcome::listings_chosen;
+}
+
+std::string ask_listing_file_name(Console& console)
+{
+    clear_window(console);
+    print_line_breaks(console, 2);
+    print_text(console, "What is the file name of the 1 file ? ");
+    std::string name = "pcbfiles.lst";
+    edit_field(console, "all", name, field_foreground, field_background);
+    return name;
+}
+
+void ask_header_layout(Console& console, HeaderLayout& layout)
+{
+    clear_window(console);
+    locate(console, 2, 1);
+    print_text(console, "Which file header standard do you use?");
+    print_line_breaks(console, 2);
+    print_text(console, "cHannel1 - Custom - Wolkin!   (H/C/W)? ");
+    char answer = upper_case(ask_letter(console, "HhcCwW", 'H'));
+    if (answer == 'W')
+        layout = wolkin_layout;
+    else if (answer == 'C')
+        ask_custom_layout(console, layout);
+}
+
+char ask_delete_listings(Console& console)
+{
+    clear_window(console);
+    locate(console, 1, 1);
+    print_lines(console, {"You may need to delete files as we go to make disk",
+                          "           space for the new file."});
+    print_line_breaks(console, 2);
+    print_text(console, "Delete file listings after reading (y/n)? ");
+    return ask_letter(console, "nyYN", 'N');
+}
+
+void ask_finder_options(Console& console, std::string& command_tail)
+{
+    clear_window(console);
+    print_line_break(console);
+    print_lines(console,
+                {"Hunt for dupes by matching the", "FULL name or SHORTened name (F/S) ? "});
+    if (upper_case(ask_letter(console, "fFsS", 'F')) == 'S')
+        command_tail.push_back('s');
+    clear_window(console);
+    print_line_break(console);
+    print_lines(console, {"Embed printer codes for compressed print",
+                          "in the text file?     EPSON - dot matrix",
+                          "LASERJET  or  NONE     (E/L/N)   ? "});
+    char printer_codes = upper_case(ask_letter(console, "eElLnN", 'E'));
+    if (printer_codes == 'E')
+        command_tail.push_back('e');
+    else if (printer_codes == 'L')
+        command_tail.push_back('l');
+}
