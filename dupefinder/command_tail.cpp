@@ -1,0 +1,37 @@
+#include "dupefinder/command_tail.h"
+
+#include "common/access_token.h"
+
+namespace {
+bool holds_letter(std::string_view command_tail, char letter)
+{
+    return command_tail.find(letter) != std::string_view::npos;
+}
+} // namespace
+
+std::string command_tail_from_arguments(int argument_count, const char* const* arguments)
+{
+    std::string tail;
+    for (int index = 1; index < argument_count; ++index) {
+        tail += ' ';
+        tail += arguments[index];
+    }
+    return tail;
+}
+
+bool holds_access_token(std::string_view command_tail)
+{
+    return command_tail.find(access_token) != std::string_view::npos;
+}
+
+FinderOptions finder_options_from_tail(std::string_view command_tail)
+{
+    FinderOptions options;
+    if (holds_letter(command_tail, 's'))
+        options.match_mode = MatchMode::short_name;
+    if (holds_letter(command_tail, 'l'))
+        options.printer_codes = PrinterCodeSet::laserjet;
+    else if (holds_letter(command_tail, 'e'))
+        options.printer_codes = PrinterCodeSet::epson;
+    return options;
+}

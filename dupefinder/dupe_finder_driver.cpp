@@ -1,0 +1,108 @@
+#include "dupefinder/dupe_finder_driver.h"
+
+#include "dupefinder/command_tail.h"
+#include "dupefinder/name_index.h"
+#include "dupefinder/suspect_report.h"
+#include "dupefinder/suspect_scan.h"
+#include "dupefinder/table_cursor.h"
+#include "platform/files.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+int end_with_fatal_error(StatusDisplay& display, FatalError error)
+{
+    show_line_at_cursor(display, fatal_error_line(error));
+    return fatal_error_exit_code;
+}
+
+void delete_name_index()
+{
+    if (find_plain_file(name_index_file_name))
+        delete_file(name_index_file_name);
+}
+
+// Steps 1 to 4: the checks before any work; false when the run is refused.
+bool passes_checks(std::string_view command_tail, StatusDisplay& display,
+                   const DupeFinderSetup& setup)
+{
+    if (!holds_access_token(command_tail)) {
+        show_line_at_cursor(display, "This program requires Pruneway.");
+        return false;
+    }
+    if (!find_plain_file(table_dos_name)) {
+        show_status_text(display, "Nothing here to process!!");
+        return false;
+    }
+    std::uint64_t table_bytes = file_size(table_dos_name).value_or(0);
+    if (!enough_disk_space(table_bytes, setup.free_bytes_on_drive())) {
+        show_status_text(display, "Not enough disk space for processing!!");
+        return false;
+    }
+    return true;
+}
+
+// The report over the table in name order; the report's fatal error when a block failed.
+FatalError write_suspects(SuspectReport& report, const BoundTable& table,
+                          const std::vector<std::uint32_t>& order, const FinderOptions& options,
+                          StatusDisplay& display, const CalendarDate& today,
+                          std::int32_t& group_count)
+{
+    write_report_header(report, options.printer_codes, today);
+    show_status_text(display, "Suspect: ");
+    TableCursor cursor = cursor_over(table, order);
+    go_to_first(cursor);
+    scan_for_suspects(cursor, options.match_mode, report, display, group_count);
+    if (!finish_report(report, options.printer_codes))
+        return FatalError::report_not_written;
+    return FatalError::none;
+}
+
+int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeFinderSetup& setup)
+{
+    if (!passes_checks(command_tail, display, setup))
+        return 0;
+    FinderOptions options = finder_options_from_tail(command_tail);
+    hide_cursor(display);
+    set_status_attribute(display, status_attribute);
+    std::int32_t group_count = 0;
+    show_status_text(display, "Indexing....");
+    BoundTable table;
+    if (FatalError error = load_table(table_dos_name, table); error != FatalError::none)
+        return end_with_fatal_error(display, error);
+    std::vector<std::uint32_t> order = name_order(table);
+    if (!write_name_index(order)) {
+        delete_name_index();
+        return end_with_fatal_error(display, FatalError::index_not_written);
+    }
+    std::optional<SuspectReport> report = create_report();
+    if (!report) {
+        show_status_text(display, "File open error - quitting.");
+        return 0;
+    }
+    FatalError error =
+        write_suspects(*report, table, order, options, display, setup.today, group_count);
+    if (error != FatalError::none) {
+        delete_name_index();
+        return end_with_fatal_error(display, error);
+    }
+    show_status_text(display, std::to_string(group_count) + " Suspects to BBS_DIRS.DUP");
+    table = BoundTable{};
+    delete_name_index();
+    return 0;
+}
+} // namespace
+
+bool enough_disk_space(std::uint64_t table_bytes, std::uint64_t free_bytes)
+{
+    return static_cast<double>(free_bytes) >= static_cast<double>(table_bytes) * 0.3;
+}
+
+int run_dupe_finder(std::string_view command_tail, StatusDisplay& display,
+                    const DupeFinderSetup& setup)
+{
+    int exit_code = run_steps(command_tail, display, setup);
+    finish_status_output(display);
+    return exit_code;
+}

@@ -1,0 +1,195 @@
+#include "dupefinder/status_display.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+// The terminal is shown a suspect name at most this often, like a frame of the front end.
+constexpr std::chrono::milliseconds name_showing_interval{33};
+
+constexpr std::string_view clear_to_end_of_line = "\x1B[K";
+constexpr std::string_view hide_terminal_cursor = "\x1B[?25l";
+constexpr std::string_view show_terminal_cursor = "\x1B[?25h";
+
+void write_cells(TextScreen& screen, int row, int column, std::string_view text,
+                 std::uint8_t attribute)
+{
+    for (int offset = cell_offset(row, column);
+         !text.empty() && offset + 1 < static_cast<int>(screen.cells.size()); offset += 2) {
+        screen.cells[offset] = static_cast<std::uint8_t>(text.front());
+        screen.cells[offset + 1] = attribute;
+        text.remove_prefix(1);
+    }
+}
+
+// The cursor to the start of the next row, the screen scrolled up from the bottom row.
+void line_break_on_screen(TextScreen& screen)
+{
+    screen.cursor_column = 1;
+    if (screen.cursor_row < screen_rows) {
+        ++screen.cursor_row;
+        return;
+    }
+    constexpr int row_bytes = 2 * screen_columns;
+    std::copy(screen.cells.begin() + row_bytes, screen.cells.end(), screen.cells.begin());
+    for (int column = 1; column <= screen_columns; ++column)
+        put_cell(screen, screen_rows, column, ' ', plain_attribute);
+}
+
+// Characters at the cursor as DOS prints them, wrapping at the row's end.
+void print_on_screen(TextScreen& screen, std::string_view text, std::uint8_t attribute)
+{
+    for (char character : text) {
+        if (screen.cursor_column > screen_columns)
+            line_break_on_screen(screen);
+        put_cell(screen, screen.cursor_row, screen.cursor_column,
+                 static_cast<std::uint8_t>(character), attribute);
+        ++screen.cursor_column;
+    }
+}
+
+void write_to_stream(const StatusDisplay& display, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = write(display.descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// The text with "?" for every byte that a terminal could take for a control code.
+std::string printable_text(std::string_view text)
+{
+    std::string printable(text);
+    for (char& character : printable)
+        if (character < 0x20 || character >= 0x7F)
+            character = '?';
+    return printable;
+}
+
+// The status row from the status position on, trailing blanks cut.
+std::string status_row_text(const TextScreen& screen)
+{
+    std::string text;
+    for (int column = status_column; column <= screen_columns; ++column)
+        text.push_back(static_cast<char>(character_at(screen, status_row, column)));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return printable_text(text);
+}
+
+void remember_start_cursor(StatusDisplay& display)
+{
+    const TextScreen& screen = status_screen(display);
+    display.start_cursor_visible = screen.cursor_visible;
+    display.start_cursor_top_line = screen.cursor_top_line;
+    display.start_cursor_bottom_line = screen.cursor_bottom_line;
+}
+
+void show_status_row(StatusDisplay& display)
+{
+    std::string text = status_row_text(display.own_screen);
+    if (display.output == StatusOutput::terminal_line) {
+        if (display.line == StreamLine::other_text)
+            write_to_stream(display, "\n");
+        write_to_stream(display, "\r" + text + std::string(clear_to_end_of_line));
+        display.line = StreamLine::status_row;
+    } else {
+        write_to_stream(display, text + "\n");
+    }
+    display.last_shown = std::chrono::steady_clock::now();
+}
+} // namespace
+
+StatusDisplay status_on_shared_screen(TextScreen& screen)
+{
+    StatusDisplay display;
+    display.output = StatusOutput::screen_cells;
+    display.shared_screen = &screen;
+    remember_start_cursor(display);
+    return display;
+}
+
+StatusDisplay status_on_stream(StatusOutput output, int descriptor)
+{
+    StatusDisplay display;
+    display.output = output;
+    display.descriptor = descriptor;
+    fill_with_blanks(display.own_screen);
+    remember_start_cursor(display);
+    return display;
+}
+
+TextScreen& status_screen(StatusDisplay& display)
+{
+    return display.shared_screen != nullptr ? *display.shared_screen : display.own_screen;
+}
+
+void set_status_attribute(StatusDisplay& display, std::uint8_t attribute)
+{
+    display.attribute = attribute;
+}
+
+void show_status_text(StatusDisplay& display, std::string_view text)
+{
+    write_cells(status_screen(display), status_row, status_column, text, display.attribute);
+    if (display.output != StatusOutput::screen_cells)
+        show_status_row(display);
+}
+
+void show_suspect_name(StatusDisplay& display, std::string_view name)
+{
+    TextScreen& screen = status_screen(display);
+    write_cells(screen, status_row, suspect_name_column, name, display.attribute);
+    write_cells(screen, status_row, suspect_name_column + static_cast<int>(name.size()), "        ",
+                display.attribute);
+    if (display.output == StatusOutput::terminal_line &&
+        std::chrono::steady_clock::now() - display.last_shown >= name_showing_interval)
+        show_status_row(display);
+}
+
+void show_line_at_cursor(StatusDisplay& display, std::string_view text)
+{
+    TextScreen& screen = status_screen(display);
+    line_break_on_screen(screen);
+    print_on_screen(screen, text, display.attribute);
+    if (display.output == StatusOutput::screen_cells)
+        return;
+    if (display.output == StatusOutput::terminal_line) {
+        write_to_stream(display, "\n" + printable_text(text));
+        display.line = StreamLine::other_text;
+    } else {
+        write_to_stream(display, printable_text(text) + "\n");
+    }
+}
+
+void hide_cursor(StatusDisplay& display)
+{
+    status_screen(display).cursor_visible = 0;
+    if (display.output == StatusOutput::terminal_line && !display.cursor_hidden_on_terminal) {
+        write_to_stream(display, hide_terminal_cursor);
+        display.cursor_hidden_on_terminal = true;
+    }
+}
+
+void finish_status_output(StatusDisplay& display)
+{
+    TextScreen& screen = status_screen(display);
+    screen.cursor_visible = display.start_cursor_visible;
+    screen.cursor_top_line = display.start_cursor_top_line;
+    screen.cursor_bottom_line = display.start_cursor_bottom_line;
+    if (display.output != StatusOutput::terminal_line)
+        return;
+    if (display.line == StreamLine::status_row)
+        show_status_row(display);
+    if (display.cursor_hidden_on_terminal)
+        write_to_stream(display, show_terminal_cursor);
+    display.cursor_hidden_on_terminal = false;
+    if (display.line != StreamLine::empty)
+        write_to_stream(display, "\n");
+    display.line = StreamLine::empty;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Where the dupe finder's texts go: into the cells of the screen the front end shares with it,
+// onto the current line of a terminal, or as lines of text when there is no terminal. The
+// driver and the scan write "at the status position" without knowing which.
+
+#include "platform/text_screen.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+enum class StatusOutput { screen_cells, terminal_line, text_lines };
+// What the current line of a terminal or stream holds.
+enum class StreamLine { empty, status_row, other_text };
+
+// Status texts start at row 16, column 22 counted from 0; suspect names at column 31.
+constexpr int status_row = 17;
+constexpr int status_column = 23;
+constexpr int suspect_name_column = 32;
+static_assert(cell_offset(status_row, status_column) == 2604);
+
+constexpr std::uint8_t plain_attribute = 0x07;  // light grey on black
+constexpr std::uint8_t status_attribute = 0x1F; // bright white on blue
+
+// Owned by pairscan's main. On a terminal or without one, texts are written into a screen of
+// its own and its status row is shown from there.
+struct StatusDisplay {
+    StatusOutput output = StatusOutput::text_lines;
+    TextScreen* shared_screen = nullptr;
+    TextScreen own_screen{};
+    int descriptor = 1;
+    std::uint8_t attribute = plain_attribute;
+    StreamLine line = StreamLine::empty;
+    bool cursor_hidden_on_terminal = false;
+    std::chrono::steady_clock::time_point last_shown{};
+    // The cursor as it was at the start, put back on every way out.
+    std::uint8_t start_cursor_visible = 1;
+    std::uint8_t start_cursor_top_line = 0;
+    std::uint8_t start_cursor_bottom_line = 0;
+};
+
+StatusDisplay status_on_shared_screen(TextScreen& screen);
+// A terminal (terminal_line) or a pipe or file (text_lines) on the descriptor.
+StatusDisplay status_on_stream(StatusOutput output, int descriptor);
+
+// The screen the texts are written into.
+TextScreen& status_screen(StatusDisplay& display);
+
+void set_status_attribute(StatusDisplay& display, std::uint8_t attribute);
+
+// A text at the status position, over whatever the row holds.
+void show_status_text(StatusDisplay& display, std::string_view text);
+// A suspect's name and eight blanks at its column; a terminal is shown the status row at most
+// about 30 times a second.
+void show_suspect_name(StatusDisplay& display, std::string_view name);
+// A line break and then the text at the cursor, in the status colour.
+void show_line_at_cursor(StatusDisplay& display, std::string_view text);
+
+void hide_cursor(StatusDisplay& display);
+// Puts the cursor back as it was at the start and ends a terminal's line with a line break.
+void finish_status_output(StatusDisplay& display);

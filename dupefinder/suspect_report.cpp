@@ -1,0 +1,163 @@
+#include "dupefinder/suspect_report.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+struct PrinterCodes {
+    std::string_view header;
+    std::string_view body;
+    std::string_view end;
+};
+
+PrinterCodes codes_of(PrinterCodeSet printer_codes)
+{
+    switch (printer_codes) {
+    case PrinterCodeSet::none:
+        break;
+    case PrinterCodeSet::epson:
+        // Double-wide title, then condensed print, cancelled at the end.
+        return {"\x1BW1", "\x1BW0 \x0F", "\x12"};
+    case PrinterCodeSet::laserjet:
+        // 7.27/48 inch line spacing and 16.66 characters per inch; a reset at the end.
+        return {"", "\x1B&l7.27C\x1B(s16.66H",
+                "\x1B"
+                "E"};
+    }
+    return {"", "", ""};
+}
+
+constexpr std::string_view report_title = "Duplicate suspects - generated  ";
+constexpr std::string_view line_end = "\r\n";
+constexpr std::string_view separator_line = "    * * * * *";
+constexpr std::size_t line_buffer_bytes = 100;
+
+void write_block(SuspectReport& report)
+{
+    if (!report.write_failed && report.buffered_bytes > 0)
+        report.write_failed =
+            !write_bytes(report.file, report.buffer.data(), report.buffered_bytes).ok();
+    report.buffered_bytes = 0;
+}
+
+void add_bytes(SuspectReport& report, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        std::size_t room = report.buffer.size() - report.buffered_bytes;
+        std::size_t count = std::min(room, bytes.size());
+        std::memcpy(report.buffer.data() + report.buffered_bytes, bytes.data(), count);
+        report.buffered_bytes += count;
+        bytes.remove_prefix(count);
+        if (report.buffered_bytes == report.buffer.size())
+            write_block(report);
+    }
+}
+
+// Builds a suspect line by appending fixed-width pieces.
+struct LineBuilder {
+    std::array<char, line_buffer_bytes> characters{};
+    std::size_t length = 0;
+
+    void add(std::string_view text)
+    {
+        std::size_t count = std::min(text.size(), characters.size() - length);
+        std::memcpy(characters.data() + length, text.data(), count);
+        length += count;
+    }
+    // The text cut or filled with blanks on the right to the width.
+    void add_fixed(std::string_view text, std::size_t width)
+    {
+        add(text.substr(0, width));
+        for (std::size_t filled = std::min(text.size(), width); filled < width; ++filled)
+            add(" ");
+    }
+    std::string_view text() const
+    {
+        return {characters.data(), length};
+    }
+};
+
+std::string two_digits(int number)
+{
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
+
+std::string formatted_date(const std::optional<CalendarDate>& date)
+{
+    if (!date)
+        return "  /  /  ";
+    return two_digits(date->month) + "/" + two_digits(date->day) + "/" +
+           two_digits(date->year % 100);
+}
+
+// Two blanks in front of the number's digits, of which the last three characters stand.
+std::string directory_number_text(std::int16_t dno)
+{
+    std::string text = "  " + std::to_string(dno);
+    return text.substr(text.size() - 3);
+}
+
+std::string size_text(std::int32_t size)
+{
+    std::string digits = std::to_string(size);
+    constexpr std::size_t size_columns = 8;
+    if (digits.size() >= size_columns)
+        return digits;
+    return std::string(size_columns - digits.size(), ' ') + digits;
+}
+} // namespace
+
+std::optional<SuspectReport> create_report()
+{
+    std::optional<File> file = create_file(report_file_name);
+    if (!file)
+        return std::nullopt;
+    SuspectReport report;
+    report.file = std::move(*file);
+    return report;
+}
+
+void write_report_header(SuspectReport& report, PrinterCodeSet printer_codes,
+                         const CalendarDate& today)
+{
+    PrinterCodes codes = codes_of(printer_codes);
+    add_bytes(report, codes.header);
+    add_bytes(report, report_title);
+    add_bytes(report, formatted_date(today));
+    add_bytes(report, codes.body);
+    add_bytes(report, line_end);
+}
+
+void write_suspect_line(SuspectReport& report, std::string_view name, const MemberValues& values)
+{
+    LineBuilder line;
+    line.add_fixed(name, 8);
+    line.add(".");
+    line.add_fixed(values.ext, 3);
+    line.add("  ");
+    line.add(directory_number_text(values.dno));
+    line.add("  ");
+    line.add_fixed(values.directory, 10);
+    line.add(size_text(values.size));
+    line.add("  ");
+    line.add(formatted_date(values.filedate));
+    line.add("  ");
+    line.add_fixed(values.description, 40);
+    add_bytes(report, line_end);
+    add_bytes(report, line.text());
+}
+
+void write_separator(SuspectReport& report)
+{
+    add_bytes(report, line_end);
+    add_bytes(report, separator_line);
+}
+
+bool finish_report(SuspectReport& report, PrinterCodeSet printer_codes)
+{
+    add_bytes(report, codes_of(printer_codes).end);
+    write_block(report);
+    report.file.close();
+    return !report.write_failed;
+}

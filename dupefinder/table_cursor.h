@@ -1,0 +1,39 @@
+#pragma once
+// The table cursor: the bound table's records visited in name order.
+
+#include "dupefinder/table_reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The values of a record that a suspect line reports besides its name.
+struct MemberValues {
+    std::string_view ext;
+    std::int16_t dno = 0;
+    std::string_view directory;
+    std::int32_t size = 0;
+    std::optional<CalendarDate> filedate;
+    std::string_view description;
+};
+
+// Owned by the dupe finder's driver; the table and the order outlive it.
+struct TableCursor {
+    const BoundTable* table = nullptr;
+    const std::vector<std::uint32_t>* order = nullptr;
+    std::size_t position = 0; // in name order; order->size() once past the last record
+};
+
+TableCursor cursor_over(const BoundTable& table, const std::vector<std::uint32_t>& order);
+
+void go_to_first(TableCursor& cursor);
+void move_forward(TableCursor& cursor);
+void move_back(TableCursor& cursor);
+// True when the table has no records or the cursor has moved past the last one.
+bool at_end(const TableCursor& cursor);
+
+// The current record's 8 stored FILENAME characters; the empty string past the last record.
+std::string_view current_name(const TableCursor& cursor);
+// The current record's other values; all empty past the last record.
+MemberValues current_member_values(const TableCursor& cursor);

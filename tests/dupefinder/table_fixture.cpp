@@ -1,0 +1,41 @@
+#include "tests/dupefinder/table_fixture.h"
+
+#include "common/table_layout.h"
+#include "tests/support/temporary_directory.h"
+
+std::string record_image(const TestRecord& record)
+{
+    const std::string* texts[] = {&record.filename,   &record.ext,  &record.dno,
+                                  &record.directory,  &record.size, &record.filedate,
+                                  &record.description};
+    std::string image = " ";
+    for (int field = 0; field < directory_field_count; ++field) {
+        std::string text = texts[field]->substr(0, directory_fields[field].length);
+        text.resize(directory_fields[field].length, ' ');
+        image += text;
+    }
+    return image;
+}
+
+std::string table_bytes(const std::vector<TestRecord>& records)
+{
+    auto header = table_header(static_cast<std::uint32_t>(records.size()));
+    std::string bytes(header.begin(), header.end());
+    for (const TestRecord& record : records)
+        bytes += record_image(record);
+    bytes += static_cast<char>(end_of_table_marker);
+    return bytes;
+}
+
+std::string table_of_names(const std::vector<std::string>& names)
+{
+    std::vector<TestRecord> records;
+    for (const std::string& name : names)
+        records.push_back({.filename = name});
+    return table_bytes(records);
+}
+
+void write_table(const std::vector<TestRecord>& records)
+{
+    write_file("BBS_DIRS.DBF", table_bytes(records));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Directory tables for the dupe finder's tests, written as the front end writes them.
+
+#include <string>
+#include <vector>
+
+// The seven fields as stored texts; each is blank-filled on the right to its width.
+struct TestRecord {
+    std::string filename;
+    std::string ext = "ZIP";
+    std::string dno = "  1";
+    std::string directory = "UPLOADS";
+    std::string size = "    1024";
+    std::string filedate = "19931231";
+    std::string description = "A file";
+};
+
+// The 81-byte image of a record: the deletion flag and the seven fields.
+std::string record_image(const TestRecord& record);
+
+// A finished table: the 257-byte header counting the records, the records and the end mark.
+std::string table_bytes(const std::vector<TestRecord>& records);
+
+// A finished table of records that differ only in their names.
+std::string table_of_names(const std::vector<std::string>& names);
+
+void write_table(const std::vector<TestRecord>& records);
