@@ -1,0 +1,333 @@
+#include "frontend/listings/listing_reader.h"
+
+#include "frontend/run_error.h"
+#include "tests/listings/listing_fixture.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The run-time error number that the step raises, or 0.
+int error_raised_by(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const RunError& error) {
+        return error.number;
+    }
+    return 0;
+}
+
+// Every line of the listing up to its end.
+Lines read_all_lines(const std::string& bytes)
+{
+    write_file("dir1", bytes);
+    Listing listing = open_listing("dir1");
+    Lines lines;
+    while (!at_end(listing))
+        lines.push_back(read_line(listing));
+    return lines;
+}
+
+// Writes the lines and a first entry line after them as the listing, and opens it.
+Listing open_with_first_entry(const std::string& name, Lines lines)
+{
+    lines.push_back("FIRST.ZIP");
+    write_file(name, listing_text(lines));
+    return open_listing(name);
+}
+
+} // namespace
+
+TEST(ReadLine, LinesEndAtCrOrCrLfAndCtrlZEndsTheListing)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"CR alone", "one\rtwo\r", {"one", "two"}},
+        {"a last line without its end", "one\r\ntwo", {"one", "two"}},
+        {"a lone LF is part of the line", "one\ntwo\r\n", {"one\ntwo"}},
+        {"LF LF after CR: only the first belongs to the line end",
+         "one\r\n\ntwo\r",
+         {"one", "\ntwo"}},
+        {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+        {"Ctrl-Z at the end", "one\r\ntwo\r\n\x1A", {"one", "two"}},
+        {"bytes after Ctrl-Z are never read", "one\r\n\x1Atwo\r\n", {"one"}},
+        {"Ctrl-Z inside a line ends it", "one\r\ntw\x1Ao\r\n", {"one", "tw"}},
+        {"Ctrl-Z after CR", "one\r\x1A\ntwo", {"one"}},
+        {"an empty file", "", {}},
+        {"a file of Ctrl-Z only", "\x1A", {}},
+        {"other control bytes stay",
+         std::string("a\0b\tc\x1B\r\n", 7),
+         {std::string("a\0b\tc\x1B", 6)}},
+    };
+    for (const Case& test : cases) {
+        TemporaryDirectory directory;
+        EXPECT_EQ(read_all_lines(test.bytes), test.lines) << test.what;
+    }
+}
+
+TEST(ReadLine, ACrLfSplitBetweenTwoReadBlocksIsOneLineEnd)
+{
+    TemporaryDirectory directory;
+    // The CR is the last byte of the first 64 KiB block, its LF the first of the next.
+    Lines lines = {std::string(32000, 'a'), std::string(32000, 'b'), std::string(1531, 'c'), "z"};
+    std::string bytes = listing_text(lines);
+    ASSERT_EQ(bytes[65535], '\r');
+    EXPECT_EQ(read_all_lines(bytes), lines);
+}
+
+TEST(ReadLine, ALineLongerThan32750CharactersIsAnOverlongLine)
+{
+    TemporaryDirectory directory;
+    EXPECT_EQ(read_all_lines(std::string(32750, 'x') + "\r\nnext\r\n"),
+              (Lines{std::string(32750, 'x'), "next"}));
+    write_file("dir2", std::string(32751, 'x') + "\r\n");
+    Listing listing = open_listing("dir2");
+    EXPECT_EQ(error_raised_by([&] { read_line(listing); }), error_number::string_too_long);
+    // A binary file without any CR: the limit is met long before its end.
+    write_file("PROGRAM.COM", std::string(200000, '\x90'));
+    Listing program = open_listing("PROGRAM.COM");
+    EXPECT_EQ(error_raised_by([&] { read_line(program); }), error_number::string_too_long);
+}
+
+TEST(ReadLine, AReadAfterTheEndIsAReadPastTheEnd)
+{
+    for (std::string bytes : {"last\r\n", "last\r\n\x1Amore\r\n", ""}) {
+        TemporaryDirectory directory;
+        write_file("dir1", bytes);
+        Listing listing = open_listing("dir1");
+        while (!at_end(listing))
+            read_line(listing);
+        EXPECT_EQ(error_raised_by([&] { read_line(listing); }), error_number::input_past_end);
+        EXPECT_TRUE(at_end(listing));
+    }
+}
+
+TEST(OpenListing, FindsTheListingByItsDosName)
+{
+    TemporaryDirectory directory;
+    write_file("DIR5", "five\r\n");
+    Listing listing = open_listing("dir5");
+    EXPECT_EQ(read_line(listing), "five");
+    Listing padded = open_listing("dir5   ");
+    EXPECT_EQ(read_line(padded), "five");
+    EXPECT_EQ(listing_size(padded), 6u);
+}
+
+TEST(OpenListing, AMissingListingIsNotFound)
+{
+    TemporaryDirectory directory;
+    write_file("dir5", "");
+    write_file("dir7", "");
+    EXPECT_EQ(error_raised_by([] { open_listing("dir6"); }), error_number::file_not_found);
+    EXPECT_EQ(error_raised_by([] { open_listing("dir7"); }), 0);
+}
+
+TEST(NamesModeScan, SkipsTheFindersTheTablesProgramsAndDescriptions)
+{
+    TemporaryDirectory directory;
+    for (const char* name : {"pairscan.ovl", "PAIRSCAN.EXE", "BBS_DIRS.DBF", "bbs_list.txt",
+                             "README.DIZ", "setup.exe", "NOTEXE", "file_id.diz", "README", "dir1",
+                             "uploads.lst", "PAI", "EX", "a.exe.txt", ".hidden"})
+        write_file(name, "x\r\n");
+    mkdir("SUBDIR", 0755);
+    std::vector<std::string> listings = scan_names_mode_listings();
+    EXPECT_EQ(std::set<std::string>(listings.begin(), listings.end()),
+              (std::set<std::string>{"README", "dir1", "uploads.lst", "PAI", "EX", "a.exe.txt"}));
+}
+
+TEST(NamesModeScan, TakesTheFirst999FilesInDirectoryOrder)
+{
+    TemporaryDirectory directory;
+    for (int file = 1; file <= 1001; ++file)
+        write_file("area" + std::to_string(file) + ".lst", "");
+    write_file("BBS_DIRS.DBF", "");
+    std::vector<std::string> in_directory_order = list_plain_files();
+    in_directory_order.erase(
+        std::remove(in_directory_order.begin(), in_directory_order.end(), "BBS_DIRS.DBF"),
+        in_directory_order.end());
+    in_directory_order.resize(999);
+    EXPECT_EQ(scan_names_mode_listings(), in_directory_order);
+}
+
+TEST(NamesModeScan, ADirectoryOfSkippedFilesGivesNoListing)
+{
+    TemporaryDirectory directory;
+    write_file("BBS_DIRS.DBF", "");
+    write_file("pairscan.ovl", "");
+    EXPECT_TRUE(scan_names_mode_listings().empty());
+}
+
+TEST(DirectoryNameText, TakesFiftyCharactersFromTheNameColumnTrimmedAndCutTo25)
+{
+    struct Case {
+        std::string line;
+        int name_column;
+        std::string name;
+    };
+    const Case cases[] = {
+        {std::string(19, '-') + "   Utilities and Tools      ", 20, "Utilities and Tools"},
+        {"\tTabs\tstay\t ", 1, "\tTabs\tstay\t"},
+        {"Name: A name longer than twenty-five characters", 7, "A name longer than twenty"},
+        // Only the first 50 characters count, so the blanks after them cut the name short.
+        {std::string(48, ' ') + "AB" + "CD", 1, "AB"},
+        {"short", 20, ""},
+        {"             ", 2, ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(directory_name_text(test.line, test.name_column), test.name) << test.line;
+}
+
+TEST(DirectoryNumberText, ReadsTheThreeCharactersAtTheNumberColumn)
+{
+    struct Case {
+        std::string line;
+        int number_column;
+        std::int16_t number;
+    };
+    const Case cases[] = {
+        {"Area  42 Utilities", 6, 42},
+        {"Area abc Utilities", 6, 0},
+        {"12345", 1, 123},
+        {"  -7 x", 2, -7},
+        {"\t\n5", 1, 5},
+        {"+12", 1, 12},
+        {"4x5", 1, 4},
+        {"- 5", 1, 0},
+        {"   ", 1, 0},
+        {"Area", 6, 0},
+        {"2.6", 1, 3},
+        {"  7", 2, 7},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(directory_number_text(test.line, test.number_column), test.number) << test.line;
+}
+
+TEST(ReadDirectoryHeader, TakesTheNameAndNumberAndStopsBeforeTheFirstEntryLine)
+{
+    Lines wolkin(13, "header");
+    wolkin[7] = "Dir # 17  Games and more";
+    struct Case {
+        const char* what;
+        Lines header;
+        HeaderLayout layout;
+        CurrentDirectory directory;
+    };
+    const Case cases[] = {
+        {"cHannel1: no number column, the entry number",
+         channel1_header("Utilities"),
+         channel1_layout,
+         {"Utilities", 5}},
+        {"Wolkin: number in column 6", wolkin, wolkin_layout, {"Games and more", 17}},
+        {"custom: name line right before the first entry",
+         {"x", "  My Area  12"},
+         HeaderLayout{3, 2, 3, 12},
+         {"My Area  12", 12}},
+        {"custom: the first line names the directory",
+         {"Uploads"},
+         HeaderLayout{2, 1, 1, 0},
+         {"Uploads", 5}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryDirectory directory;
+        Listing listing = open_with_first_entry("dir5", test.header);
+        EXPECT_EQ(read_directory_header(listing, test.layout, 5), test.directory);
+        EXPECT_EQ(read_line(listing), "FIRST.ZIP");
+    }
+}
+
+TEST(ReadDirectoryHeader, AListingThatEndsInsideItsHeaderIsReadPastItsEnd)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int error;
+    };
+    Lines ten_lines(10, "line");
+    const Case cases[] = {
+        {"ten lines", listing_text(ten_lines), error_number::input_past_end},
+        {"eleven lines", listing_text(channel1_header("Area")), 0},
+        {"lines ending with LF only", std::string(500, 'x') + "\n" + std::string(500, 'y'),
+         error_number::input_past_end},
+        {"eleven lines and a Ctrl-Z before the rest", listing_text(ten_lines) + "x\r\x1Ay\r\n", 0},
+    };
+    for (const Case& test : cases) {
+        TemporaryDirectory directory;
+        write_file("dir1", test.bytes);
+        Listing listing = open_listing("dir1");
+        EXPECT_EQ(error_raised_by([&] { read_directory_header(listing, channel1_layout, 1); }),
+                  test.error)
+            << test.what;
+        EXPECT_TRUE(at_end(listing)) << test.what;
+    }
+}
+
+TEST(ReadSectionHeader, TheEmptyLineBeforeASectionIsItsFirstLine)
+{
+    Lines section = channel1_header("Games");
+    section.erase(section.begin()); // the empty line that was just read stands for line 1
+    Lines with_second_empty = section;
+    with_second_empty.insert(with_second_empty.begin(), "");
+    Lines begins_with_space = section;
+    begins_with_space[0] = " a continuation line";
+    struct Case {
+        const char* what;
+        Lines lines;
+        bool done;
+        CurrentDirectory directory;
+        std::string next_line;
+    };
+    const Case cases[] = {
+        {"ten header lines", section, true, {"Games", 1}, "FIRST.ZIP"},
+        {"a second empty line is passed over", with_second_empty, true, {"Games", 1}, "FIRST.ZIP"},
+        {"a line beginning with a space abandons it",
+         begins_with_space,
+         false,
+         {"Old", 7},
+         section[1]},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryDirectory directory;
+        Listing listing = open_with_first_entry("pcbfiles.lst", test.lines);
+        CurrentDirectory current{"Old", 7};
+        EXPECT_EQ(read_section_header(listing, channel1_layout, 1, current), test.done);
+        EXPECT_EQ(current, test.directory);
+        EXPECT_EQ(read_line(listing), test.next_line);
+    }
+}
+
+TEST(ReadSectionHeader, WithNameLineOneTheEmptyLineNamesTheSection)
+{
+    TemporaryDirectory directory;
+    Listing listing = open_with_first_entry("pcbfiles.lst", {"skipped"});
+    CurrentDirectory current{"Old", 7};
+    EXPECT_TRUE(read_section_header(listing, HeaderLayout{3, 1, 1, 0}, 1, current));
+    EXPECT_EQ(current, (CurrentDirectory{"", 1}));
+    EXPECT_EQ(read_line(listing), "FIRST.ZIP");
+}
+
+TEST(ReadSectionHeader, AnEmptyLineAtTheEndIsReadPastTheEnd)
+{
+    TemporaryDirectory directory;
+    write_file("pcbfiles.lst", "");
+    Listing listing = open_listing("pcbfiles.lst");
+    CurrentDirectory current{"Old", 7};
+    EXPECT_EQ(error_raised_by([&] { read_section_header(listing, channel1_layout, 1, current); }),
+              error_number::input_past_end);
+}

@@ -1,0 +1,245 @@
+#include "frontend/listings/table_writer.h"
+
+#include "frontend/run_error.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+const std::string table_name = "BBS_DIRS.DBF";
+
+DirectoryRecord sample_record(std::int16_t directory_number = 1)
+{
+    return {"PKZ204G ",
+            "EXE",
+            directory_number,
+            "Utilities ",
+            "  202574",
+            "19930201",
+            "PKWARE compression utility              "};
+}
+
+std::uint32_t header_count(const std::string& table)
+{
+    return static_cast<std::uint8_t>(table[4]) | static_cast<std::uint8_t>(table[5]) << 8 |
+           static_cast<std::uint8_t>(table[6]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(table[7])) << 24;
+}
+
+std::string record_at(const std::string& table, int record_number)
+{
+    return table.substr(257 + 81 * static_cast<std::size_t>(record_number), 81);
+}
+
+// Writes a table of record_count sample records and finishes it.
+void write_table(int record_count)
+{
+    TableWriter writer = create_table();
+    for (int record = 0; record < record_count; ++record)
+        append_record(writer, sample_record());
+    finish_table(writer);
+}
+
+// The 32-byte field descriptor of a character, numeric or date field.
+std::string field_descriptor(std::string name, char type, int position, int length)
+{
+    std::string descriptor = name;
+    descriptor.resize(11, '\0');
+    descriptor.push_back(type);
+    descriptor.push_back(static_cast<char>(position));
+    descriptor.append(3, '\0');
+    descriptor.push_back(static_cast<char>(length));
+    descriptor.append(15, '\0');
+    return descriptor;
+}
+
+std::string expected_header()
+{
+    std::string header = {3, 93, 11, 4, 0, 0, 0, 0, 1, 1, 81, 0};
+    header.append(20, '\0');
+    header += field_descriptor("FILENAME", 'C', 1, 8) + field_descriptor("EXT", 'C', 9, 3) +
+              field_descriptor("DNO", 'N', 12, 3) + field_descriptor("DIRECTORY", 'C', 15, 10) +
+              field_descriptor("SIZE", 'N', 25, 8) + field_descriptor("FILEDATE", 'D', 33, 8) +
+              field_descriptor("DESCRIPTN", 'C', 41, 40);
+    header.push_back('\x0D');
+    return header;
+}
+
+} // namespace
+
+TEST(TableWriter, EmptyTableIsTheHeaderAndTheEndMarker)
+{
+    TemporaryDirectory directory;
+    write_table(0);
+    EXPECT_EQ(read_file(table_name), expected_header() + "\x1A");
+}
+
+TEST(TableWriter, ThreeRecordsFollowTheHeaderAndAreCounted)
+{
+    TemporaryDirectory directory;
+    write_table(3);
+    std::string table = read_file(table_name);
+    ASSERT_EQ(table.size(), 501u);
+    EXPECT_EQ(table.substr(4, 4), std::string("\x03\0\0\0", 4));
+    std::string expected_record = " PKZ204G EXE  1Utilities   20257419930201"
+                                  "PKWARE compression utility              ";
+    for (int record = 0; record < 3; ++record)
+        EXPECT_EQ(record_at(table, record), expected_record) << "record " << record;
+    EXPECT_EQ(table.back(), '\x1A');
+}
+
+TEST(TableWriter, DirectoryNumberIsRightAlignedInThreeCharacters)
+{
+    struct Case {
+        std::int16_t number;
+        std::string field;
+    };
+    const Case cases[] = {{0, "  0"},  {7, "  7"},   {42, " 42"},   {999, "999"},
+                          {-7, " -7"}, {-42, "-42"}, {1234, "234"}, {-32768, "768"}};
+    TemporaryDirectory directory;
+    TableWriter writer = create_table();
+    for (const Case& test : cases)
+        append_record(writer, sample_record(test.number));
+    finish_table(writer);
+    std::string table = read_file(table_name);
+    for (std::size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(record_at(table, static_cast<int>(index)).substr(12, 3), cases[index].field)
+            << "number " << cases[index].number;
+}
+
+TEST(TableWriter, FieldsAreCutAndFilledToTheirWidths)
+{
+    TemporaryDirectory directory;
+    TableWriter writer = create_table();
+    append_record(writer, {"LONGFILENAME", "TEXT", 3, "A very long directory name", "12345678",
+                           "19931231", std::string(45, 'd')});
+    append_record(writer, {"A", "", 3, "", "       1", "19000000", ""});
+    finish_table(writer);
+    std::string table = read_file(table_name);
+    EXPECT_EQ(record_at(table, 0),
+              " LONGFILETEX  3A very lon1234567819931231" + std::string(40, 'd'));
+    EXPECT_EQ(record_at(table, 1),
+              " A            3                 119000000" + std::string(40, ' '));
+}
+
+TEST(TableWriter, ShortSizeAndDateGiveAMalformedRecordFilledTo81Bytes)
+{
+    TemporaryDirectory directory;
+    TableWriter writer = create_table();
+    EXPECT_FALSE(append_record(writer, sample_record()));
+    EXPECT_TRUE(append_record(
+        writer, {"        ", "   ", 1, "Utilities ", "", "19", std::string(40, ' ')}));
+    EXPECT_FALSE(append_record(writer, sample_record()));
+    finish_table(writer);
+    EXPECT_EQ(writer.record_count, 3);
+    std::string table = read_file(table_name);
+    ASSERT_EQ(table.size(), 258u + 3 * 81);
+    EXPECT_EQ(header_count(table), 3u);
+    EXPECT_EQ(record_at(table, 1), "              1Utilities 19" + std::string(54, ' '));
+    EXPECT_EQ(record_at(table, 2), record_at(table, 0));
+}
+
+TEST(TableWriter, ASecondRunLeavesOnlyItsOwnRecords)
+{
+    TemporaryDirectory directory;
+    write_table(3);
+    write_table(1);
+    std::string table = read_file(table_name);
+    EXPECT_EQ(table.size(), 258u + 81);
+    EXPECT_EQ(header_count(table), 1u);
+}
+
+TEST(TableWriter, MakingTheTableDurableCountsTheRecordsSoFarInTheHeader)
+{
+    TemporaryDirectory directory;
+    TableWriter writer = create_table();
+    append_record(writer, sample_record());
+    append_record(writer, sample_record());
+    make_table_durable(writer);
+    std::string table = read_file(table_name);
+    EXPECT_EQ(table.size(), 257u + 2 * 81);
+    EXPECT_EQ(header_count(table), 2u);
+    EXPECT_EQ(writer.records_on_disk, 2);
+}
+
+TEST(TableWriter, ATableThatCannotBeCreatedIsAFileAccessError)
+{
+    TemporaryDirectory directory;
+    mkdir(table_name.c_str(), 0755);
+    try {
+        create_table();
+        FAIL() << "the table was created";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number, error_number::file_access_error);
+    }
+}
+
+namespace {
+
+enum class LastStep { make_durable, finish };
+
+struct DiskFullCase {
+    const char* what;
+    std::uint64_t file_size_limit;
+    int records_appended;
+    LastStep last_step;
+    int whole_records;
+};
+
+// Writes the table in a child whose files may not grow past the limit; its exit code is the
+// run-time error number, or 0.
+int write_table_on_a_small_disk(const DiskFullCase& test)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{test.file_size_limit, test.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        report_oversized_writes_as_errors();
+        try {
+            TableWriter writer = create_table();
+            for (int record = 0; record < test.records_appended; ++record)
+                append_record(writer, sample_record());
+            if (test.last_step == LastStep::make_durable)
+                make_table_durable(writer);
+            else
+                finish_table(writer);
+        } catch (const RunError& error) {
+            _exit(error.number);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(TableWriter, AFullDiskKeepsOnlyWholeRecordsCountedInTheHeader)
+{
+    const DiskFullCase cases[] = {
+        {"a record cut in the middle", 257 + 81 * 5 + 40, 10, LastStep::make_durable, 5},
+        {"no room for the end marker", 257 + 81 * 3, 3, LastStep::finish, 3},
+        {"full while a block of records is written out", 257 + 81 * 500 + 10, 2000,
+         LastStep::make_durable, 500},
+        {"no room for the first record", 257 + 80, 1, LastStep::finish, 0},
+    };
+    for (const DiskFullCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryDirectory directory;
+        EXPECT_EQ(write_table_on_a_small_disk(test), error_number::disk_full);
+        std::string table = read_file(table_name);
+        EXPECT_EQ(table.size(), 257u + 81 * static_cast<std::size_t>(test.whole_records));
+        ASSERT_GE(table.size(), 8u);
+        EXPECT_EQ(header_count(table), static_cast<std::uint32_t>(test.whole_records));
+    }
+}
