@@ -1,5 +1,6 @@
 # Entry points for a newcomer: make, make test, make demo, make install, make bench.
 JOBS ?= $(shell nproc)
+DEMO_SET ?= dirs
 RELEASE_DIR := build
 SANITIZE_DIR := build-asan
 
@@ -28,7 +29,7 @@ install: all
 	cmake --install $(RELEASE_DIR)
 
 demo: all
-	@scripts/run-demo.sh $(RELEASE_DIR)
+	@scripts/run-demo.sh $(RELEASE_DIR) $(DEMO_SET)
 
 bench: all
 	@scripts/run-benchmarks.sh $(RELEASE_DIR)
