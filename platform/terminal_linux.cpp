@@ -1,0 +1,423 @@
+// The console on a real terminal through ncurses: the text screen drawn centred on the
+// alternate screen, cell by cell as it changes.
+#include "platform/terminal.h"
+
+#include "platform/code_page_437.h"
+#include "platform/terminal_guard.h"
+#include "platform/terminal_session.h"
+
+#include <curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Bulk output shows at most thirty frames a second.
+constexpr double frame_interval_seconds = 1.0 / 30;
+
+// An Esc key is told from the start of a key's escape sequence within this time.
+constexpr int escape_delay_milliseconds = 25;
+
+// The terminal's numbers for the PC colours 0-7: black, blue, green, cyan, red, magenta,
+// brown, light grey.
+constexpr std::array<short, 8> terminal_colours = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                   COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                   COLOR_YELLOW, COLOR_WHITE};
+constexpr int light_grey = 7;
+constexpr std::uint8_t bright_bit = 8, blink_bit = 0x80;
+
+// How many colours the terminal shows: sixteen, or eight with bold for the bright ones.
+enum class ColourDepth { none, eight, sixteen };
+
+enum class CursorState { unknown, hidden, block, underline };
+
+struct Session {
+    TextScreen* screen = nullptr;
+    SCREEN* curses_screen = nullptr;
+    FILE* terminal = nullptr;
+    bool terminal_opened_here = false;
+    bool taken_over = false;
+    ColourDepth depth = ColourDepth::none;
+    std::array<std::uint8_t, screen_bytes> shown{};
+    bool shown_valid = false;
+    int origin_row = 0;
+    int origin_column = 0;
+    bool too_small = false;
+    CursorState cursor_shown = CursorState::unknown;
+    std::string block_cursor;
+    std::string underline_cursor;
+    std::string default_cursor;
+    double last_present_seconds = -1;
+};
+
+// The one console session of the program.
+Session session;
+
+// The pair number of a colour pair. Pair 0 is the terminal's own; it is made light grey on
+// black, and black on black takes the number that light grey on black would have had.
+short pair_number(int foreground, int background)
+{
+    int foregrounds = session.depth == ColourDepth::sixteen ? 16 : 8;
+    int number = background * foregrounds + foreground;
+    if (number == light_grey)
+        return 0;
+    if (number == 0)
+        return light_grey;
+    return static_cast<short>(number);
+}
+
+short terminal_foreground(int foreground)
+{
+    short colour = terminal_colours[foreground & 7];
+    return (foreground & bright_bit) ? static_cast<short>(colour + 8) : colour;
+}
+
+void define_colour_pairs()
+{
+    session.depth = ColourDepth::none;
+    if (!has_colors() || start_color() != OK)
+        return;
+    if (COLORS >= 16 && COLOR_PAIRS >= 128)
+        session.depth = ColourDepth::sixteen;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
+        session.depth = ColourDepth::eight;
+    else
+        return;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    int foregrounds = session.depth == ColourDepth::sixteen ? 16 : 8;
+    for (int background = 0; background < 8; ++background)
+        for (int foreground = 0; foreground < foregrounds; ++foreground)
+            if (short pair = pair_number(foreground, background); pair != 0)
+                init_pair(pair, terminal_foreground(foreground), terminal_colours[background]);
+}
+
+void set_cell_look(cchar_t& cell, wchar_t glyph, std::uint8_t attribute)
+{
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 7;
+    attr_t look = (attribute & blink_bit) ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    if (session.depth == ColourDepth::sixteen) {
+        pair = pair_number(foreground, background);
+    } else {
+        if (foreground & bright_bit)
+            look |= A_BOLD;
+        if (session.depth == ColourDepth::eight)
+            pair = pair_number(foreground & 7, background);
+    }
+    std::array<wchar_t, 2> text = {glyph, L'\0'};
+    setcchar(&cell, text.data(), look, pair, nullptr);
+}
+
+void draw_cell(int row, int column)
+{
+    int offset = cell_offset(row, column);
+    const std::uint8_t* cell_bytes = &session.screen->cells[offset];
+    cchar_t cell{};
+    set_cell_look(cell, static_cast<wchar_t>(glyph_of_byte(cell_bytes[0])), cell_bytes[1]);
+    // The bottom right cell of a terminal just as big as the screen reports the cursor that
+    // cannot move on; the cell is drawn all the same.
+    mvadd_wch(session.origin_row + row - 1, session.origin_column + column - 1, &cell);
+}
+
+void draw_changed_cells()
+{
+    const std::array<std::uint8_t, screen_bytes>& cells = session.screen->cells;
+    for (int row = 1; row <= screen_rows; ++row)
+        for (int column = 1; column <= screen_columns; ++column) {
+            int offset = cell_offset(row, column);
+            if (session.shown_valid && cells[offset] == session.shown[offset] &&
+                cells[offset + 1] == session.shown[offset + 1])
+                continue;
+            draw_cell(row, column);
+            session.shown[offset] = cells[offset];
+            session.shown[offset + 1] = cells[offset + 1];
+        }
+    session.shown_valid = true;
+}
+
+void send_to_terminal(const std::string& bytes)
+{
+    if (bytes.empty())
+        return;
+    std::fflush(session.terminal);
+    [[maybe_unused]] ssize_t written = write(fileno(session.terminal), bytes.data(), bytes.size());
+}
+
+void show_cursor_state(CursorState state)
+{
+    if (state == session.cursor_shown)
+        return;
+    session.cursor_shown = state;
+    if (state == CursorState::hidden) {
+        curs_set(0);
+    } else if (session.block_cursor.empty()) {
+        curs_set(state == CursorState::block ? 2 : 1);
+    } else {
+        curs_set(1);
+        send_to_terminal(state == CursorState::block ? session.block_cursor
+                                                     : session.underline_cursor);
+    }
+}
+
+CursorState wanted_cursor_state(const TextScreen& screen)
+{
+    if (!screen.cursor_visible)
+        return CursorState::hidden;
+    return screen.cursor_top_line == 0 ? CursorState::block : CursorState::underline;
+}
+
+void place_cursor()
+{
+    const TextScreen& screen = *session.screen;
+    int row = std::clamp<int>(screen.cursor_row, 1, screen_rows);
+    int column = std::clamp<int>(screen.cursor_column, 1, screen_columns);
+    move(session.origin_row + row - 1, session.origin_column + column - 1);
+}
+
+void show_size_message()
+{
+    std::string message = std::string(program_invocation_short_name) + " needs at least " +
+                          std::to_string(screen_columns) + " x " + std::to_string(screen_rows) +
+                          "; this terminal is " + std::to_string(COLS) + " x " +
+                          std::to_string(LINES);
+    show_cursor_state(CursorState::hidden);
+    mvaddstr(0, 0, message.c_str());
+    refresh();
+}
+
+// Places the screen in the middle of the terminal, or the size message when it is too small.
+void lay_out_screen()
+{
+    erase();
+    session.shown_valid = false;
+    session.too_small = LINES < screen_rows || COLS < screen_columns;
+    session.origin_row = std::max(0, (LINES - screen_rows) / 2);
+    session.origin_column = std::max(0, (COLS - screen_columns) / 2);
+    if (session.too_small)
+        show_size_message();
+}
+
+void follow_new_size()
+{
+    winsize size{};
+    if (ioctl(fileno(session.terminal), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+        size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    lay_out_screen();
+}
+
+// ncurses draws the PC's glyphs only under a UTF-8 character type.
+void choose_utf8_locale()
+{
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void open_terminal_file()
+{
+    int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    session.terminal = descriptor >= 0 ? fdopen(descriptor, "r+") : nullptr;
+    session.terminal_opened_here = session.terminal != nullptr;
+    if (!session.terminal_opened_here) {
+        if (descriptor >= 0)
+            close(descriptor);
+        session.terminal = stdout;
+    }
+}
+
+// A terminfo string without its padding marks ($<...>).
+std::string capability(const char* name)
+{
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+        return {};
+    std::string text;
+    for (const char* at = value; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+            const char* end = std::strchr(at, '>');
+            if (end != nullptr) {
+                at = end;
+                continue;
+            }
+        }
+        text.push_back(*at);
+    }
+    return text;
+}
+
+// The cursor shapes by the terminal's DECSCUSR capability, when it has one.
+void read_cursor_shapes()
+{
+    constexpr int steady_block = 2, steady_underline = 4;
+    const char* shape = tigetstr("Ss");
+    if (shape == nullptr || shape == reinterpret_cast<const char*>(-1))
+        return;
+    session.block_cursor = tiparm(shape, steady_block);
+    session.underline_cursor = tiparm(shape, steady_underline);
+    session.default_cursor = capability("Se");
+}
+
+std::string restore_sequence()
+{
+    return capability("sgr0") + capability("cnorm") + session.default_cursor + capability("rmkx") +
+           capability("rmcup");
+}
+
+void set_input_modes()
+{
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(escape_delay_milliseconds);
+    // Terminals in keypad mode send the keypad's Enter as ESC O M, which not every
+    // description names.
+    constexpr const char* keypad_enter = "\033OM";
+    if (key_defined(keypad_enter) == 0)
+        define_key(keypad_enter, KEY_ENTER);
+}
+
+[[noreturn]] void refuse_without_terminal()
+{
+    std::fprintf(stderr, "%s needs a terminal\n", program_invocation_short_name);
+    std::exit(EXIT_FAILURE);
+}
+
+void give_terminal_back()
+{
+    if (!session.taken_over)
+        return;
+    session.taken_over = false;
+    curs_set(1);
+    send_to_terminal(session.default_cursor);
+    endwin();
+    delscreen(session.curses_screen);
+    session.curses_screen = nullptr;
+    release_terminal_guard();
+}
+
+void close_terminal_file()
+{
+    if (session.terminal_opened_here)
+        std::fclose(session.terminal);
+    session.terminal = nullptr;
+    session.terminal_opened_here = false;
+}
+
+// An exit that skips the normal end still gives the terminal back.
+void give_terminal_back_at_exit()
+{
+    give_terminal_back();
+}
+
+std::string row_as_text(const TextScreen& screen, int row)
+{
+    std::string text;
+    for (int column = 1; column <= screen_columns; ++column)
+        append_utf8(text, glyph_of_byte(character_at(screen, row, column)));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+} // namespace
+
+void start_terminal(TextScreen& screen)
+{
+    session.screen = &screen;
+    if (session.taken_over)
+        return;
+    choose_utf8_locale();
+    open_terminal_file();
+    termios shell_mode{};
+    if (tcgetattr(fileno(session.terminal), &shell_mode) != 0)
+        refuse_without_terminal();
+    guard_terminal(fileno(session.terminal), shell_mode);
+    session.curses_screen = newterm(nullptr, session.terminal, session.terminal);
+    if (session.curses_screen == nullptr) {
+        release_terminal_guard();
+        refuse_without_terminal();
+    }
+    set_term(session.curses_screen);
+    set_input_modes();
+    define_colour_pairs();
+    read_cursor_shapes();
+    set_terminal_restore_sequence(restore_sequence());
+    session.cursor_shown = CursorState::unknown;
+    session.taken_over = true;
+    static bool exit_guard_registered = false;
+    if (!exit_guard_registered)
+        exit_guard_registered = std::atexit(give_terminal_back_at_exit) == 0;
+    lay_out_screen();
+    present_screen();
+}
+
+void present_screen()
+{
+    if (!session.taken_over)
+        return;
+    if (take_resize_notice())
+        follow_new_size();
+    session.last_present_seconds = monotonic_seconds();
+    if (session.too_small)
+        return;
+    draw_changed_cells();
+    place_cursor();
+    CursorState wanted = wanted_cursor_state(*session.screen);
+    leaveok(stdscr, wanted == CursorState::hidden);
+    refresh();
+    show_cursor_state(wanted);
+}
+
+void present_screen_throttled()
+{
+    if (monotonic_seconds() - session.last_present_seconds >= frame_interval_seconds)
+        present_screen();
+}
+
+void end_terminal_showing_rows(int first_row, int last_row)
+{
+    give_terminal_back();
+    FILE* output = session.terminal != nullptr ? session.terminal : stdout;
+    if (session.screen != nullptr)
+        for (int row = std::max(first_row, 1); row <= std::min(last_row, screen_rows); ++row)
+            std::fprintf(output, "%s\n", row_as_text(*session.screen, row).c_str());
+    std::fflush(output);
+    close_terminal_file();
+}
+
+void print_plain_line(std::string_view text)
+{
+    std::string line = glyphs_in_utf8(text);
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+bool terminal_taken_over()
+{
+    return session.taken_over;
+}
+
+void ring_terminal_bell()
+{
+    if (session.taken_over) {
+        beep();
+        return;
+    }
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, "\a", 1);
+}
