@@ -98,6 +98,7 @@ void show_status_row(StatusDisplay& display)
             write_to_stream(display, "\n");
         write_to_stream(display, "\r" + text + std::string(clear_to_end_of_line));
         display.line = StreamLine::status_row;
+        display.status_row_unshown = false;
     } else {
         write_to_stream(display, text + "\n");
     }
@@ -147,9 +148,12 @@ void show_suspect_name(StatusDisplay& display, std::string_view name)
     write_cells(screen, status_row, suspect_name_column, name, display.attribute);
     write_cells(screen, status_row, suspect_name_column + static_cast<int>(name.size()), "        ",
                 display.attribute);
-    if (display.output == StatusOutput::terminal_line &&
-        std::chrono::steady_clock::now() - display.last_shown >= name_showing_interval)
+    if (display.output != StatusOutput::terminal_line)
+        return;
+    if (std::chrono::steady_clock::now() - display.last_shown >= name_showing_interval)
         show_status_row(display);
+    else
+        display.status_row_unshown = true;
 }
 
 void show_line_at_cursor(StatusDisplay& display, std::string_view text)
@@ -184,7 +188,7 @@ void finish_status_output(StatusDisplay& display)
     screen.cursor_bottom_line = display.start_cursor_bottom_line;
     if (display.output != StatusOutput::terminal_line)
         return;
-    if (display.line == StreamLine::status_row)
+    if (display.line == StreamLine::status_row && display.status_row_unshown)
         show_status_row(display);
     if (display.cursor_hidden_on_terminal)
         write_to_stream(display, show_terminal_cursor);

@@ -32,6 +32,7 @@ struct StatusDisplay {
     std::uint8_t attribute = plain_attribute;
     StreamLine line = StreamLine::empty;
     bool cursor_hidden_on_terminal = false;
+    bool status_row_unshown = false; // a name was written between two showings
     std::chrono::steady_clock::time_point last_shown{};
     // The cursor as it was at the start, put back on every way out.
     std::uint8_t start_cursor_visible = 1;

@@ -1,0 +1,181 @@
+#include "dupefinder/suspect_scan.h"
+
+#include "dupefinder/name_index.h"
+#include "tests/dupefinder/table_fixture.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Groups = std::vector<std::vector<std::string>>;
+
+struct ScanResult {
+    Groups groups; // the members' stored names, group by group, as the report lists them
+    std::int32_t group_count = 0;
+    TextScreen screen;
+};
+
+Groups groups_in_report(const std::string& bytes)
+{
+    Groups groups(1);
+    // Every line after the header's own line end is a line end and the line.
+    std::size_t start = bytes.find("\r\n");
+    if (start != std::string::npos)
+        start = bytes.find("\r\n", start + 2);
+    while (start != std::string::npos) {
+        start += 2;
+        std::size_t end = bytes.find("\r\n", start);
+        std::string line = bytes.substr(start, end == std::string::npos ? end : end - start);
+        if (line == "    * * * * *")
+            groups.emplace_back();
+        else
+            groups.back().push_back(line.substr(0, 8));
+        start = end;
+    }
+    groups.pop_back();
+    return groups;
+}
+
+ScanResult scan_table(const std::vector<TestRecord>& records, MatchMode match_mode)
+{
+    write_table(records);
+    BoundTable table;
+    EXPECT_EQ(load_table("bbs_dirs.dbf", table), FatalError::none);
+    std::vector<std::uint32_t> order = name_order(table);
+    TableCursor cursor = cursor_over(table, order);
+    go_to_first(cursor);
+    ScanResult result;
+    fill_with_blanks(result.screen);
+    StatusDisplay display = status_on_shared_screen(result.screen);
+    std::optional<SuspectReport> report = create_report();
+    write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
+    scan_for_suspects(cursor, match_mode, *report, display, result.group_count);
+    EXPECT_TRUE(finish_report(*report, PrinterCodeSet::none));
+    result.groups = groups_in_report(read_file("BBS_DIRS.DUP"));
+    return result;
+}
+
+ScanResult scan_names(const std::vector<std::string>& names, MatchMode match_mode)
+{
+    std::vector<TestRecord> records;
+    for (const std::string& name : names)
+        records.push_back({.filename = name});
+    return scan_table(records, match_mode);
+}
+
+// A name blank-filled to its stored 8 characters.
+std::string stored(std::string name)
+{
+    name.resize(8, ' ');
+    return name;
+}
+
+struct MatchCase {
+    const char* what;
+    MatchMode match_mode;
+    std::vector<std::string> names; // in record order
+    std::vector<std::vector<std::string>> groups;
+};
+
+constexpr MatchMode full = MatchMode::full_name;
+constexpr MatchMode short_names = MatchMode::short_name;
+
+const MatchCase match_cases[] = {
+    {"three equal names", full, {"SAME", "SAME", "SAME"}, {{"SAME", "SAME", "SAME"}}},
+    {"A A B B", full, {"B", "A", "B", "A"}, {{"A", "A"}, {"B", "B"}}},
+    {"letter case counts", full, {"readme", "README"}, {}},
+    {"last character counts", full, {"ABCDEFGH", "ABCDEFGX"}, {}},
+    {"six characters are not enough", full, {"ABCDEF", "ABCDEF1"}, {}},
+    {"one record", full, {"ALONE"}, {}},
+    {"all names differ", full, {"ONE", "TWO", "THREE"}, {}},
+    {"blank names at the end", full, {"A", "", ""}, {{"", ""}}},
+    {"a group ends where the next starts",
+     full,
+     {"A", "A", "B", "C", "C"},
+     {{"A", "A"}, {"C", "C"}}},
+    {"six shared characters",
+     short_names,
+     {"ABCDEFGH", "ABCDEF", "ABCDEF1"},
+     {{"ABCDEF", "ABCDEF1", "ABCDEFGH"}}},
+    {"short names match only themselves", short_names, {"ABC", "ABCD"}, {}},
+    {"seven characters against another sixth", short_names, {"ABCDEFG", "ABCDEX"}, {}},
+    {"short names identical", short_names, {"ABC", "ABC"}, {{"ABC", "ABC"}}},
+    {"short mode keeps letter case", short_names, {"abcdef1", "ABCDEF2"}, {}},
+    {"A A B B in short mode", short_names, {"B", "A", "B", "A"}, {{"A", "A"}, {"B", "B"}}},
+    {"leading tab counts as blank",
+     short_names,
+     {"\tABCDEFG", "\tABCDxyz"},
+     {{"\tABCDEFG", "\tABCDxyz"}}},
+    {"n = 0 matches every name", short_names, {"ZZZ", "      AB"}, {{"      AB", "ZZZ"}}},
+    {"the key is taken afresh from each member",
+     short_names,
+     {"X1", "X", "      AB"},
+     {{"      AB", "X"}}},
+    {"n below 0 takes the whole name",
+     short_names,
+     {"ZZZ", "       A", "       A"},
+     {{"       A", "       A"}}},
+    {"n below 0 matches no other name", short_names, {"       A", "       B"}, {}},
+    {"all-blank names at the end", short_names, {"A", "", ""}, {{"", ""}}},
+};
+
+TEST(SuspectScan, GroupsNeighboursThatMatchInTheirMode)
+{
+    TemporaryDirectory directory;
+    for (const MatchCase& match_case : match_cases) {
+        SCOPED_TRACE(match_case.what);
+        ScanResult result = scan_names(match_case.names, match_case.match_mode);
+        Groups expected;
+        for (const auto& group : match_case.groups) {
+            expected.emplace_back();
+            for (const std::string& name : group)
+                expected.back().push_back(stored(name));
+        }
+        EXPECT_EQ(result.groups, expected);
+        EXPECT_EQ(result.group_count, static_cast<std::int32_t>(expected.size()));
+    }
+}
+
+TEST(SuspectScan, TheSameNameWithOtherExtensionsIsAGroupInBothModes)
+{
+    TemporaryDirectory directory;
+    for (MatchMode match_mode : {full, short_names}) {
+        scan_table({{.filename = "FILE", .ext = "ZIP"}, {.filename = "FILE", .ext = "ARJ"}},
+                   match_mode);
+        std::string report = read_file("BBS_DIRS.DUP");
+        EXPECT_NE(report.find("\r\nFILE    .ZIP"), std::string::npos);
+        EXPECT_NE(report.find("\r\nFILE    .ARJ"), std::string::npos);
+    }
+}
+
+TEST(SuspectScan, MembersCarryTheirOwnValuesInRecordOrder)
+{
+    TemporaryDirectory directory;
+    scan_table({{.filename = "DUP", .dno = "  7", .directory = "GAMES"},
+                {.filename = "OTHER"},
+                {.filename = "DUP", .dno = " 42", .directory = "UTILS"}},
+               full);
+    std::string report = read_file("BBS_DIRS.DUP");
+    std::size_t first = report.find("\r\nDUP     .ZIP    7  GAMES");
+    std::size_t second = report.find("\r\nDUP     .ZIP   42  UTILS");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+}
+
+TEST(SuspectScan, ShowsTheLatestMemberFollowedByEightBlanks)
+{
+    TemporaryDirectory directory;
+    ScanResult result = scan_names({"ABCDEF1", "ABCDEF2", "ZULU"}, short_names);
+    EXPECT_EQ(screen_text(result.screen, 17, 32, 17), "ABCDEF2          ");
+    EXPECT_EQ(attribute_at(result.screen, 17, 32), 0x07);
+}
+
+TEST(SuspectScan, NoGroupLeavesTheScreenAlone)
+{
+    TemporaryDirectory directory;
+    ScanResult result = scan_names({"ONE", "TWO"}, full);
+    EXPECT_EQ(screen_text(result.screen, 17), std::string(80, ' '));
+}
+} // namespace
