@@ -11,7 +11,7 @@ namespace {
 
 // Signals that end the program, then those of a crash; both leave the terminal as the
 // shell had it before the program ends.
-constexpr std::array<int, 8> guarded_signals = {SIGINT,  SIGTERM, SIGHUP, SIGSEGV,
+constexpr std::array<int, 9> guarded_signals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                                 SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 
 // Set before the handlers run; the handlers only read them.

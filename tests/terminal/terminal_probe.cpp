@@ -1,5 +1,6 @@
 // A small program on the real terminal for the terminal tests: it shows every glyph, some
-// colours and the PC codes of the keys typed, and reports what it asks of the terminal.
+// colours and the PC codes of the keys typed (~ clears them, q ends, ! crashes), and
+// reports what it asks of the terminal.
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
@@ -36,10 +37,12 @@ void put_colours(TextScreen& screen)
     put_text(screen, colour_row, 29, "BLACK-ON-GREY", attribute_of(0, 7));
 }
 
-// The codes of the keys typed so far, the latest at the end.
+// The codes of the keys typed since the row was last cleared, the latest at the end.
 void show_key(TextScreen& screen, std::string& codes, KeyCode code)
 {
-    codes += " " + std::to_string(code);
+    codes = code == '~' ? "" : codes + " " + std::to_string(code);
+    for (int column = 1; column <= screen_columns; ++column)
+        put_cell(screen, key_row, column, ' ', grey_on_black);
     put_text(screen, key_row, 1, "keys:" + codes, grey_on_black);
 }
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The text screen on a real terminal: every byte as its glyph, the PC colours, the cursor,
+# the screen centred in a larger terminal, and the rows left on the operator's screen.
+# Usage: probe_screen_test.sh TERMINAL_PROBE
+probe=$1
+. "$(dirname "$0")/tmux_harness.sh"
+
+expected_glyph_rows=' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼
+ !"#$%&'"'"'()*+,-./0123456789:;<=>?
+@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_
+`abcdefghijklmnopqrstuvwxyz{|}~⌂
+ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ
+áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
+└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
+αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'$'\u00a0'
+
+# The SGR codes just before a word of the pane, one a line.
+colour_codes_before() {
+    pane_text_with_colours | grep -o $'\e\\[[0-9;]*m\(\e\\[[0-9;]*m\)*'"$1" |
+        grep -o '[0-9;]*m' | tr -d 'm' | tr ';' '\n'
+}
+
+# has_colour_codes WORD CODE...: the word is drawn with every one of the SGR codes.
+has_colour_codes() {
+    local word=$1 code codes
+    shift
+    codes=$(colour_codes_before "$word")
+    for code in "$@"; do
+        grep -qx "$code" <<<"$codes" || return 1
+    done
+}
+
+expect_colour_codes() {
+    wait_until "$1 in SGR codes ${*:2} (has: $(colour_codes_before "$1" | tr '\n' ' '))" \
+        has_colour_codes "$@"
+}
+
+# Every byte on an 80 x 25 terminal: rows 3-10 of the screen (0xFF is a no-break space).
+start_pane 80 25 "'$probe' screen"
+expect_lines 3 10 "$expected_glyph_rows" "glyph rows"
+expect_format '#{cursor_x},#{cursor_y},#{cursor_flag}' "9,19,1" "cursor"
+
+# Sixteen colours as they are; on eight, bright foregrounds are bold.
+expect_colour_codes WHITE-ON-BLUE 97 44
+expect_colour_codes YELLOW-ON-RED 93 41
+expect_colour_codes BLACK-ON-GREY 30 47
+start_pane 80 25 "TERM=screen '$probe' screen"
+expect_colour_codes WHITE-ON-BLUE 1 44
+expect_colour_codes YELLOW-ON-RED 1 33 41
+expect_colour_codes BLACK-ON-GREY 30 47
+
+# Centred in a larger terminal: 10 columns and 3 rows of margin.
+start_pane 100 31 "'$probe' screen"
+expect_lines 4 4 "          terminal probe" "centred title"
+expect_format '#{cursor_x},#{cursor_y}' "19,22" "centred cursor"
+
+# The end leaves rows 1-3 where the cursor stood, trailing blanks cut, the prompt after them.
+start_pane 80 25 "echo before; '$probe' screen; echo after"
+wait_for_text "keys:"
+type_keys q
+expect_lines 1 5 "before
+terminal probe
+
+$(sed -n 1p <<<"$expected_glyph_rows")
+after" "rows left on the operator's screen"
+expect_format '#{alternate_on},#{cursor_flag}' "0,1" "screen given back"

@@ -1,0 +1,115 @@
+# Drives a program in a private tmux server: start a pane, type into it, wait for text and
+# read the screen back. Sourced by the terminal test scripts; a failure shows the pane and
+# ends the script with 1. Without tmux the script is skipped (77).
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed"
+    exit 77
+fi
+
+harness_server="terminal-test-$$"
+harness_work=$(mktemp -d)
+harness_timeout_seconds=${TERMINAL_TEST_TIMEOUT_SECONDS:-20}
+trap 'tmux -L "$harness_server" kill-server >/dev/null 2>&1; rm -rf "$harness_work"' EXIT
+
+tmux_command() {
+    tmux -L "$harness_server" -f /dev/null "$@"
+}
+
+# start_pane WIDTH HEIGHT SCRIPT: a new pane of that size running the shell script in the
+# work directory, in UTF-8; the pane stays after the script ends.
+start_pane() {
+    local width=$1 height=$2 script=$3
+    tmux_command kill-session -t test >/dev/null 2>&1
+    tmux_command new-session -d -x "$width" -y "$height" -s test -c "$harness_work" \
+        env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 \
+        sh -c "$script; exec sleep 600" ||
+        fail "tmux could not start a pane"
+}
+
+# The pane's lines, wrapped lines joined, trailing blanks cut.
+pane_text() {
+    tmux_command capture-pane -p -J -t test | sed 's/ *$//'
+}
+
+# The pane with its colours as SGR sequences.
+pane_text_with_colours() {
+    tmux_command capture-pane -p -e -t test
+}
+
+# pane_format FORMAT: a tmux format of the pane, e.g. '#{cursor_flag}'.
+pane_format() {
+    tmux_command display-message -p -t test "$1"
+}
+
+# pane_line N: line N of the pane, counted from 1.
+pane_line() {
+    pane_text | sed -n "$1p"
+}
+
+type_keys() {
+    tmux_command send-keys -t test "$@"
+}
+
+# The process the pane's script started in the foreground.
+pane_program_pid() {
+    ps -o pid= --ppid "$(pane_format '#{pane_pid}')" | tr -d ' ' | head -n 1
+}
+
+fail() {
+    echo "FAIL: $*"
+    echo "---- pane ----"
+    pane_text 2>/dev/null
+    echo "--------------"
+    exit 1
+}
+
+# wait_until DESCRIPTION COMMAND...: polls the command until it succeeds, or fails the test.
+wait_until() {
+    local description=$1
+    shift
+    local deadline=$((SECONDS + harness_timeout_seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $description"
+        sleep 0.1
+    done
+}
+
+pane_shows() {
+    pane_text | grep -qF -- "$1"
+}
+
+# The pane's text as one line, for text that the program itself broke over lines.
+pane_shows_joined() {
+    pane_text | tr -d '\n' | grep -qF -- "$1"
+}
+
+wait_for_text() {
+    wait_until "'$1' on the pane" pane_shows "$1"
+}
+
+# expect_equal ACTUAL EXPECTED WHAT
+expect_equal() {
+    [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
+}
+
+# A program's output reaches the pane in pieces; these wait for the whole of it.
+
+# expect_lines FIRST LAST EXPECTED WHAT: lines FIRST-LAST of the pane become EXPECTED.
+expect_lines() {
+    local deadline=$((SECONDS + harness_timeout_seconds))
+    until [ "$(pane_text | sed -n "$1,$2p")" = "$3" ]; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            expect_equal "$(pane_text | sed -n "$1,$2p")" "$3" "$4"
+        sleep 0.1
+    done
+}
+
+# expect_format FORMAT EXPECTED WHAT: the tmux format of the pane becomes EXPECTED.
+expect_format() {
+    local deadline=$((SECONDS + harness_timeout_seconds))
+    until [ "$(pane_format "$1")" = "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || expect_equal "$(pane_format "$1")" "$2" "$3"
+        sleep 0.1
+    done
+}
