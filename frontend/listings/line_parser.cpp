@@ -22,25 +22,24 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
     return line.substr(first - 1, last - first + 1);
 }
 
-// The text cut to width and filled on the right with blanks.
-std::string fitted(std::string_view text, std::size_t width)
+// Makes the field the text cut to width and filled on the right with blanks.
+void fit(std::string& field, std::string_view text, std::size_t width)
 {
-    std::string field(text.substr(0, width));
-    field.resize(width, ' ');
-    return field;
+    field.resize(width);
+    std::size_t kept = text.copy(field.data(), width);
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(kept), field.end(), ' ');
 }
 
 // "19", year, month, day of a MM-DD-YY date field; a date whose first character is above "3"
 // is no date.
-std::string file_date_text(std::string_view date_field)
+void put_file_date(std::string& date, std::string_view date_field)
 {
     if (!date_field.empty() && static_cast<unsigned char>(date_field.front()) > '3')
         date_field = "00/00/00";
-    std::string date = "19";
+    date.assign("19");
     date.append(date_field.substr(date_field.size() - std::min<std::size_t>(date_field.size(), 2)));
     date.append(date_field.substr(0, 2));
     date.append(columns(date_field, 4, 5));
-    return date;
 }
 
 LineKind line_kind(std::string_view line, NamingMode naming_mode)
@@ -73,14 +72,17 @@ void show_section(Console& console, const CurrentDirectory& directory,
 {
     locate(console, progress.progress_row, 1);
     print_number(console, directory.number);
-    print_text(console, fitted(directory.name, shown_name_length));
+    std::string name;
+    fit(name, directory.name, shown_name_length);
+    print_text(console, name);
     print_line_break(console);
 }
 
 void append_entry(Console& console, std::string_view line, const CurrentDirectory& directory,
-                  TableWriter& writer, ListingProgress& progress)
+                  TableWriter& writer, ListingProgress& progress, DirectoryRecord& record)
 {
-    if (!append_record(writer, parse_entry_line(line, directory)))
+    parse_entry_line(line, directory, record);
+    if (!append_record(writer, record))
         return;
     locate(console, progress.progress_row, errors_mark_column);
     print_text(console, "Errors");
@@ -91,18 +93,24 @@ void append_entry(Console& console, std::string_view line, const CurrentDirector
 
 DirectoryRecord parse_entry_line(std::string_view line, const CurrentDirectory& directory)
 {
+    DirectoryRecord record;
+    parse_entry_line(line, directory, record);
+    return record;
+}
+
+void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
+                      DirectoryRecord& record)
+{
     std::string_view name_field = columns(line, 1, 12);
     std::size_t dot = name_field.find('.');
-    DirectoryRecord record;
-    record.file_name = fitted(name_field.substr(0, dot), 8);
-    record.extension = fitted(
+    fit(record.file_name, name_field.substr(0, dot), 8);
+    fit(record.extension,
         dot == std::string_view::npos ? std::string_view() : name_field.substr(dot + 1, 3), 3);
     record.directory_number = directory.number;
-    record.directory_name = fitted(directory.name, 10);
-    record.size = std::string(columns(line, 14, 21));
-    record.file_date = file_date_text(columns(line, 24, 31));
-    record.description = fitted(columns(line, 34, 73), 40);
-    return record;
+    fit(record.directory_name, directory.name, 10);
+    record.size.assign(columns(line, 14, 21));
+    put_file_date(record.file_date, columns(line, 24, 31));
+    fit(record.description, columns(line, 34, 73), 40);
 }
 
 void convert_lines(Console& console, Listing& listing, NamingMode naming_mode,
@@ -110,8 +118,9 @@ void convert_lines(Console& console, Listing& listing, NamingMode naming_mode,
                    TableWriter& writer, ListingProgress& progress)
 {
     print_progress_line(console, listing, directory, progress);
+    DirectoryRecord record;
     while (!at_end(listing)) {
-        std::string line = read_line(listing);
+        std::string_view line = read_line(listing);
         switch (line_kind(line, naming_mode)) {
         case LineKind::skipped:
             break;
@@ -120,7 +129,7 @@ void convert_lines(Console& console, Listing& listing, NamingMode naming_mode,
                 show_section(console, directory, progress);
             break;
         case LineKind::entry:
-            append_entry(console, line, directory, writer, progress);
+            append_entry(console, line, directory, writer, progress, record);
             break;
         }
     }

@@ -18,6 +18,9 @@ struct ListingProgress {
 
 // The record that an entry line gives.
 DirectoryRecord parse_entry_line(std::string_view line, const CurrentDirectory& directory);
+// The same into a record that is used again for every line.
+void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
+                      DirectoryRecord& record);
 
 // Prints the progress line, then converts every line up to the listing's end. The progress
 // is filled as it goes, so that it holds when a run-time error leaves early.

@@ -19,25 +19,33 @@ constexpr std::size_t longest_name_text = 50;
 constexpr std::size_t directory_name_length = 25;
 constexpr std::size_t number_text_length = 3;
 
-// True when a byte waits in the block, reading the next block when this one is used up.
+// True when a byte waits in the block, reading the next block when this one is used up. A
+// block ends at its first Ctrl-Z, and so does the listing.
 bool byte_waiting(Listing& listing)
 {
     if (listing.block_position < listing.block_length)
         return true;
-    if (listing.ended)
+    if (listing.ended || listing.ctrl_z_in_block) {
+        listing.ended = true;
         return false;
+    }
     IoResult result = read_bytes(listing.file, listing.block.data(), listing.block.size());
     if (!result.ok())
         raise_run_error(error_number::file_access_error);
+    const void* mark = std::memchr(listing.block.data(), end_of_file_mark, result.bytes);
+    listing.ctrl_z_in_block = mark != nullptr;
     listing.block_position = 0;
-    listing.block_length = result.bytes;
-    listing.ended = result.bytes == 0;
+    listing.block_length =
+        mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - listing.block.data())
+             : result.bytes;
+    listing.ended = listing.block_length == 0;
     return !listing.ended;
 }
 
-// Takes the rest of a line end after its CR: one LF directly after it.
-void pass_line_feed(Listing& listing)
+// Passes over the CR at the block position and one LF directly after it.
+void pass_line_end(Listing& listing)
 {
+    ++listing.block_position;
     if (byte_waiting(listing) && listing.block[listing.block_position] == line_feed)
         ++listing.block_position;
 }
@@ -90,7 +98,7 @@ double decimal_value(std::string_view text)
 std::string read_lines_keeping_last(Listing& listing, int count, std::string last_line)
 {
     for (int line = 0; line < count; ++line)
-        last_line = read_line(listing);
+        last_line.assign(read_line(listing));
     return last_line;
 }
 
@@ -145,11 +153,11 @@ Listing open_listing(std::string_view name)
     return listing;
 }
 
-std::string read_line(Listing& listing)
+std::string_view read_line(Listing& listing)
 {
     if (at_end(listing))
         raise_run_error(error_number::input_past_end);
-    std::string line;
+    listing.line.clear();
     while (byte_waiting(listing)) {
         const char* begin = listing.block.data() + listing.block_position;
         const char* end = listing.block.data() + listing.block_length;
@@ -157,31 +165,28 @@ std::string read_line(Listing& listing)
             static_cast<const char*>(std::memchr(begin, carriage_return, end - begin));
         if (stop == nullptr)
             stop = end;
-        if (const void* mark = std::memchr(begin, end_of_file_mark, stop - begin))
-            stop = static_cast<const char*>(mark);
-        line.append(begin, stop);
-        if (line.size() > max_line_length)
-            raise_run_error(error_number::string_too_long);
         listing.block_position = static_cast<std::size_t>(stop - listing.block.data());
-        if (stop == end)
-            continue;
-        if (*stop == end_of_file_mark) {
-            listing.ended = true;
-            return line;
+        // A line inside the block is handed out where it lies, unless the block is read again
+        // for the LF that may follow its CR.
+        bool line_in_block = listing.line.empty() && stop != end && stop + 1 != end;
+        if (line_in_block && stop - begin <= static_cast<std::ptrdiff_t>(max_line_length)) {
+            pass_line_end(listing);
+            return {begin, static_cast<std::size_t>(stop - begin)};
         }
-        ++listing.block_position;
-        pass_line_feed(listing);
-        return line;
+        listing.line.append(begin, stop);
+        if (listing.line.size() > max_line_length)
+            raise_run_error(error_number::string_too_long);
+        if (stop != end) {
+            pass_line_end(listing);
+            break;
+        }
     }
-    return line;
+    return listing.line;
 }
 
 bool at_end(Listing& listing)
 {
-    if (listing.ended || !byte_waiting(listing))
-        return true;
-    listing.ended = listing.block[listing.block_position] == end_of_file_mark;
-    return listing.ended;
+    return !byte_waiting(listing);
 }
 
 std::uint32_t listing_size(const Listing& listing)
@@ -232,7 +237,7 @@ bool read_section_header(Listing& listing, const HeaderLayout& layout, int entry
     if (layout.name_line > 1) {
         name_line = read_line(listing);
         if (name_line.empty())
-            name_line = read_line(listing);
+            name_line.assign(read_line(listing));
         else if (name_line.front() == ' ')
             return false;
         name_line = read_lines_keeping_last(listing, layout.name_line - 2, std::move(name_line));

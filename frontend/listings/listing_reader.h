@@ -20,8 +20,10 @@ struct Listing {
     File file;
     std::uint32_t size_bytes = 0;
     std::vector<char> block;
-    std::size_t block_length = 0; // bytes of the block read from the file
+    std::size_t block_length = 0; // bytes of the block read from the file, up to a Ctrl-Z
+    bool ctrl_z_in_block = false; // the listing ends where the block ends
     std::size_t block_position = 0;
+    std::string line;   // the line read last when it did not lie inside one block
     bool ended = false; // no byte left, or a Ctrl-Z reached
 };
 
@@ -33,8 +35,9 @@ std::vector<std::string> scan_names_mode_listings();
 Listing open_listing(std::string_view name);
 
 // The next line without its line end: CR, or CR LF; a lone LF is part of the line. A Ctrl-Z
-// ends the listing, and nothing after it is read.
-std::string read_line(Listing& listing);
+// ends the listing, and nothing after it is read. The text stays valid until the listing is
+// used again.
+std::string_view read_line(Listing& listing);
 // True when no byte is left or a Ctrl-Z comes next.
 bool at_end(Listing& listing);
 // The listing's length in bytes.

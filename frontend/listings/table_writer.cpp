@@ -4,7 +4,8 @@
 #include "frontend/run_error.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -23,28 +24,36 @@ constexpr std::size_t width_of(int field)
                                                      : error_number::file_access_error);
 }
 
-// Appends the text cut to width; a shorter one stays short.
-void append_cut(std::vector<std::uint8_t>& image, std::string_view text, std::size_t width)
+// Copies the text cut to width; returns the place after it.
+std::uint8_t* put_cut(std::uint8_t* place, std::string_view text, std::size_t width)
 {
-    image.insert(image.end(), text.begin(),
-                 text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), width)));
+    std::size_t kept = std::min(text.size(), width);
+    std::memcpy(place, text.data(), kept);
+    return place + kept;
 }
 
-// Appends the text cut to width and filled on the right with blanks.
-void append_fitted(std::vector<std::uint8_t>& image, std::string_view text, std::size_t width)
+// Copies the text cut to width and filled on the right with blanks; returns the place after it.
+std::uint8_t* put_fitted(std::uint8_t* place, std::string_view text, std::size_t width)
 {
-    append_cut(image, text, width);
-    image.insert(image.end(), width - std::min(text.size(), width), ' ');
+    std::uint8_t* end = put_cut(place, text, width);
+    std::memset(end, ' ', static_cast<std::size_t>(place + width - end));
+    return place + width;
 }
 
-// The directory number right-aligned in three characters; only its last three survive.
-std::string directory_number_field(std::int16_t number)
+// The directory number right-aligned in three characters: a blank or "-" before its digits,
+// and only the last three characters survive (1234 gives "234").
+std::array<char, 3> directory_number_field(std::int16_t number)
 {
-    std::int32_t value = number;
-    std::string text = "   ";
-    text.push_back(value < 0 ? '-' : ' ');
-    text.append(std::to_string(value < 0 ? -value : value));
-    return text.substr(text.size() - width_of(2));
+    std::int32_t magnitude = number < 0 ? -std::int32_t{number} : number;
+    std::array<char, 8> text; // "   " and a sign before at most five digits, filled from the end
+    std::size_t start = text.size();
+    do {
+        text[--start] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    text[--start] = number < 0 ? '-' : ' ';
+    std::fill(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), ' ');
+    return {text[5], text[6], text[7]};
 }
 
 bool put_count_into_header(TableWriter& writer)
@@ -67,10 +76,10 @@ bool put_count_into_header(TableWriter& writer)
 // Writes the pending records at the end of the table and counts them in its header.
 void write_pending_records(TableWriter& writer)
 {
-    if (writer.pending.empty())
+    if (writer.pending_bytes == 0)
         return;
-    IoResult result = write_bytes(writer.file, writer.pending.data(), writer.pending.size());
-    writer.pending.clear();
+    IoResult result = write_bytes(writer.file, writer.pending.data(), writer.pending_bytes);
+    writer.pending_bytes = 0;
     if (!result.ok())
         keep_whole_records(writer, result);
     writer.records_on_disk += static_cast<std::int32_t>(result.bytes / table_record_bytes);
@@ -87,7 +96,7 @@ TableWriter create_table()
         raise_run_error(error_number::file_access_error);
     TableWriter writer;
     writer.file = std::move(*file);
-    writer.pending.reserve(records_per_block * table_record_bytes);
+    writer.pending.resize(records_per_block * table_record_bytes);
     std::array<std::uint8_t, table_header_bytes> header = table_header(0);
     IoResult result = write_bytes(writer.file, header.data(), header.size());
     if (!result.ok())
@@ -97,22 +106,23 @@ TableWriter create_table()
 
 bool append_record(TableWriter& writer, const DirectoryRecord& record)
 {
-    std::vector<std::uint8_t>& image = writer.pending;
-    std::size_t start = image.size();
-    image.push_back(live_record_flag);
-    append_fitted(image, record.file_name, width_of(0));
-    append_fitted(image, record.extension, width_of(1));
-    append_fitted(image, directory_number_field(record.directory_number), width_of(2));
-    append_fitted(image, record.directory_name, width_of(3));
-    append_cut(image, record.size, width_of(4));
-    append_cut(image, record.file_date, width_of(5));
-    append_fitted(image, record.description, width_of(6));
+    std::uint8_t* image = writer.pending.data() + writer.pending_bytes;
+    writer.pending_bytes += table_record_bytes;
+    std::array<char, 3> number = directory_number_field(record.directory_number);
+    std::uint8_t* place = image;
+    *place++ = live_record_flag;
+    place = put_fitted(place, record.file_name, width_of(0));
+    place = put_fitted(place, record.extension, width_of(1));
+    place = put_fitted(place, std::string_view(number.data(), number.size()), width_of(2));
+    place = put_fitted(place, record.directory_name, width_of(3));
+    place = put_cut(place, record.size, width_of(4));
+    place = put_cut(place, record.file_date, width_of(5));
+    place = put_fitted(place, record.description, width_of(6));
     // A short SIZE or FILEDATE leaves the image short: it is filled to its length at the end.
-    std::size_t image_bytes = image.size() - start;
-    bool malformed = image_bytes < table_record_bytes;
-    image.insert(image.end(), table_record_bytes - image_bytes, ' ');
+    bool malformed = place < image + table_record_bytes;
+    std::memset(place, ' ', static_cast<std::size_t>(image + table_record_bytes - place));
     ++writer.record_count;
-    if (image.size() >= records_per_block * table_record_bytes)
+    if (writer.pending_bytes == writer.pending.size())
         write_pending_records(writer);
     return malformed;
 }

@@ -12,7 +12,8 @@ struct TableWriter {
     File file;
     std::int32_t record_count = 0;     // appended, malformed records included
     std::int32_t records_on_disk = 0;  // written out and counted in the header
-    std::vector<std::uint8_t> pending; // record images not yet written
+    std::vector<std::uint8_t> pending; // room for a block of record images not yet written
+    std::size_t pending_bytes = 0;
 };
 
 // Deletes an old table, creates it anew with its header (record count 0) and keeps it open.

@@ -34,7 +34,7 @@ Lines read_all_lines(const std::string& bytes)
     Listing listing = open_listing("dir1");
     Lines lines;
     while (!at_end(listing))
-        lines.push_back(read_line(listing));
+        lines.emplace_back(read_line(listing));
     return lines;
 }
 
