@@ -80,14 +80,30 @@ TEST(ReadLine, LinesEndAtCrOrCrLfAndCtrlZEndsTheListing)
     }
 }
 
-TEST(ReadLine, ACrLfSplitBetweenTwoReadBlocksIsOneLineEnd)
+TEST(ReadLine, LinesAcrossTheBoundaryOfTwoReadBlocksReadWhole)
 {
-    TemporaryDirectory directory;
-    // The CR is the last byte of the first 64 KiB block, its LF the first of the next.
-    Lines lines = {std::string(32000, 'a'), std::string(32000, 'b'), std::string(1531, 'c'), "z"};
-    std::string bytes = listing_text(lines);
-    ASSERT_EQ(bytes[65535], '\r');
-    EXPECT_EQ(read_all_lines(bytes), lines);
+    // Lines of 32000 and 32000 characters fill the first 64 KiB block up to byte 64003; a
+    // tail of other lines fills the next block, so that nothing of the first one survives.
+    const Lines filling = {std::string(32000, 'a'), std::string(32000, 'b')};
+    const Lines tail(3000, "a line of the next block");
+    struct Case {
+        const char* what;
+        Lines more_lines;
+        std::string ending;
+    };
+    const Case cases[] = {
+        {"a CR at the block's end, its LF in the next", {std::string(1531, 'c')}, ""},
+        {"a line across the boundary", {std::string(3000, 'c')}, ""},
+        {"a Ctrl-Z in the next block", {std::string(3000, 'c')}, "\x1A" + listing_text(tail)},
+    };
+    for (const Case& test : cases) {
+        TemporaryDirectory directory;
+        Lines lines = filling;
+        lines.insert(lines.end(), test.more_lines.begin(), test.more_lines.end());
+        if (test.ending.empty())
+            lines.insert(lines.end(), tail.begin(), tail.end());
+        EXPECT_EQ(read_all_lines(listing_text(lines) + test.ending), lines) << test.what;
+    }
 }
 
 TEST(ReadLine, ALineLongerThan32750CharactersIsAnOverlongLine)
