@@ -1,0 +1,102 @@
+#include "platform/files.h"
+
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+TEST(DosNames, MatchWithoutRegardToCaseTheExactNameFirst)
+{
+    TemporaryDirectory directory;
+    write_file("Dir7", "x");
+    write_file("pcbfiles.lst", "x");
+    write_file("PCBFILES.LST", "x");
+    EXPECT_EQ(find_plain_file("DIR7"), "Dir7");
+    EXPECT_EQ(find_plain_file("dir7"), "Dir7");
+    EXPECT_EQ(find_plain_file("PCBFILES.LST"), "PCBFILES.LST");
+    EXPECT_EQ(find_plain_file("pcbfiles.lst"), "pcbfiles.lst");
+    EXPECT_EQ(find_plain_file("PcbFiles.Lst"), std::nullopt) << "two files match, none exactly";
+    EXPECT_EQ(find_plain_file("dir8"), std::nullopt);
+}
+
+TEST(DosNames, HiddenFilesAndDirectoriesAreNotPlainFiles)
+{
+    TemporaryDirectory directory;
+    write_file(".hidden", "x");
+    write_file("visible", "x");
+    mkdir("folder", 0755);
+    EXPECT_EQ(list_plain_files(), std::vector<std::string>{"visible"});
+    EXPECT_EQ(find_plain_file(".hidden"), std::nullopt);
+    EXPECT_EQ(find_plain_file("FOLDER"), std::nullopt);
+    EXPECT_EQ(find_plain_file("folder"), std::nullopt);
+}
+
+TEST(DosAttributes, ReadOnlyIsTheLackOfWritePermissionAndKeepsExecuteBits)
+{
+    TemporaryDirectory directory;
+    write_file("pairscan.ovl", "x");
+    chmod("pairscan.ovl", 0755);
+    EXPECT_EQ(read_attributes("PAIRSCAN.OVL"), 0);
+
+    ASSERT_TRUE(set_attributes("PAIRSCAN.OVL", read_only_attribute));
+    EXPECT_EQ(permission_bits("pairscan.ovl"), 0555u);
+    EXPECT_EQ(read_attributes("pairscan.ovl"), read_only_attribute);
+
+    ASSERT_TRUE(set_attributes("pairscan.ovl", 0));
+    EXPECT_EQ(permission_bits("pairscan.ovl"), 0755u);
+    EXPECT_EQ(read_attributes("pairscan.ovl"), 0);
+    EXPECT_EQ(read_attributes("missing"), std::nullopt);
+}
+
+TEST(DiskFull, TheErrorsOfAFullDisk)
+{
+    for (int error : {ENOSPC, EDQUOT, EFBIG})
+        EXPECT_TRUE(is_disk_full_error(error)) << error;
+    for (int error : {0, EIO, EACCES, EBADF})
+        EXPECT_FALSE(is_disk_full_error(error)) << error;
+}
+
+// In a child whose files may not grow past 1000 bytes: 0 when a 4096-byte write stops at
+// the limit with an error of a full disk.
+int write_past_file_size_limit()
+{
+    constexpr rlim_t limit_bytes = 1000;
+    rlimit limit{limit_bytes, limit_bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    report_oversized_writes_as_errors();
+    std::optional<File> file = create_file("BBS_DIRS.DBF");
+    if (!file)
+        return 3;
+    std::string bytes(4096, 'x');
+    IoResult result = write_bytes(*file, bytes.data(), bytes.size());
+    return result.error_number == EFBIG && is_disk_full_error(result.error_number) &&
+                   result.bytes == limit_bytes
+               ? 0
+               : 1;
+}
+
+TEST(DiskFull, AWritePastTheFileSizeLimitFailsWithAnErrorInsteadOfEndingTheProgram)
+{
+    TemporaryDirectory directory;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(write_past_file_size_limit());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file("BBS_DIRS.DBF").size(), 1000u);
+}
+
+} // namespace
