@@ -13,7 +13,10 @@ namespace {
 constexpr std::size_t write_block_bytes = 64 * 1024;
 constexpr std::size_t records_per_block = write_block_bytes / table_record_bytes;
 
-constexpr std::size_t width_of(int field)
+// The fields by their place in the table's field list.
+enum Field { file_name, extension, directory_number, directory_name, size, file_date, description };
+
+constexpr std::size_t width_of(Field field)
 {
     return static_cast<std::size_t>(directory_fields[field].length);
 }
@@ -111,13 +114,14 @@ bool append_record(TableWriter& writer, const DirectoryRecord& record)
     std::array<char, 3> number = directory_number_field(record.directory_number);
     std::uint8_t* place = image;
     *place++ = live_record_flag;
-    place = put_fitted(place, record.file_name, width_of(0));
-    place = put_fitted(place, record.extension, width_of(1));
-    place = put_fitted(place, std::string_view(number.data(), number.size()), width_of(2));
-    place = put_fitted(place, record.directory_name, width_of(3));
-    place = put_cut(place, record.size, width_of(4));
-    place = put_cut(place, record.file_date, width_of(5));
-    place = put_fitted(place, record.description, width_of(6));
+    place = put_fitted(place, record.file_name, width_of(file_name));
+    place = put_fitted(place, record.extension, width_of(extension));
+    place = put_fitted(place, std::string_view(number.data(), number.size()),
+                       width_of(directory_number));
+    place = put_fitted(place, record.directory_name, width_of(directory_name));
+    place = put_cut(place, record.size, width_of(size));
+    place = put_cut(place, record.file_date, width_of(file_date));
+    place = put_fitted(place, record.description, width_of(description));
     // A short SIZE or FILEDATE leaves the image short: it is filled to its length at the end.
     bool malformed = place < image + table_record_bytes;
     std::memset(place, ' ', static_cast<std::size_t>(image + table_record_bytes - place));

@@ -1,6 +1,8 @@
 #pragma once
 // The writer of BBS_DIRS.DBF. Owns the open table and the count of appended records.
-// Its failures are run-time errors: a full disk raises error 61.
+// Records are written out in blocks, each block counted in the header as it is written, so
+// that the header counts the whole records on disk. Failures are run-time errors: a full
+// disk raises error 61, any other failure the file access error.
 
 #include "frontend/listings/directory_record.h"
 #include "platform/files.h"
