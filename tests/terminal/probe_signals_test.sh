@@ -6,17 +6,7 @@
 probe=$1
 . "$(dirname "$0")/tmux_harness.sh"
 
-# The pane's script catches the signals itself so that it lives on to compare the settings.
-script="trap : INT QUIT; stty -g > before; '$probe' screen; echo \"status \$?\"; stty -g > after; echo finished"
-
-# expect_terminal_given_back HOW EXIT_STATUS
-expect_terminal_given_back() {
-    wait_for_text finished
-    pane_shows "status $2" || fail "$1: the probe did not end with status $2"
-    cmp -s "$harness_work/before" "$harness_work/after" ||
-        fail "$1: stty -g was $(cat "$harness_work/before"), is $(cat "$harness_work/after")"
-    expect_format '#{alternate_on},#{cursor_flag}' "0,1" "$1: screen and cursor"
-}
+script=$(given_back_script "'$probe' screen")
 
 start_pane 80 25 "$script"
 wait_for_text "terminal probe"

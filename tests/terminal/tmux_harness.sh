@@ -113,3 +113,19 @@ expect_format() {
         sleep 0.1
     done
 }
+
+# A pane script that runs a program and then compares the terminal's settings from before
+# and after it. The script catches Ctrl+C and Ctrl+\ itself so that it lives on.
+given_back_script() {
+    echo "trap : INT QUIT; stty -g > before; $1; echo \"status \$?\"; stty -g > after; echo finished"
+}
+
+# expect_terminal_given_back HOW EXIT_STATUS: after the given_back_script's program ended, the
+# settings are those from before, the cursor is visible and the alternate screen left.
+expect_terminal_given_back() {
+    wait_for_text finished
+    pane_shows "status $2" || fail "$1: the program did not end with status $2"
+    cmp -s "$harness_work/before" "$harness_work/after" ||
+        fail "$1: stty -g was $(cat "$harness_work/before"), is $(cat "$harness_work/after")"
+    expect_format '#{alternate_on},#{cursor_flag}' "0,1" "$1: screen and cursor"
+}
