@@ -34,19 +34,20 @@ constexpr int escape_delay_milliseconds = 25;
 
 enum class CursorState { unknown, hidden, block, underline };
 
+// Owned by this file: the terminal from start_terminal until it is given back.
 struct Session {
-    TextScreen* screen = nullptr;
+    TextScreen* screen = nullptr; // the screen presented
     SCREEN* curses_screen = nullptr;
-    FILE* terminal = nullptr;
+    FILE* terminal = nullptr; // what ncurses reads and writes: /dev/tty, else standard output
     bool terminal_opened_here = false;
     bool taken_over = false;
-    std::array<std::uint8_t, screen_bytes> shown{};
+    std::array<std::uint8_t, screen_bytes> shown{}; // the cells as the terminal shows them
     bool shown_valid = false;
-    int origin_row = 0;
+    int origin_row = 0; // where row 1, column 1 of the screen stands on the terminal, from 0
     int origin_column = 0;
-    bool too_small = false;
+    bool too_small = false; // the terminal shows the size message instead of the screen
     CursorState cursor_shown = CursorState::unknown;
-    std::string block_cursor;
+    std::string block_cursor; // the terminal's cursor shape sequences, when it has them
     std::string underline_cursor;
     std::string default_cursor;
     double last_present_seconds = -1;

@@ -109,11 +109,16 @@ bool terminal_shows_colour()
     const char* no_colour = std::getenv("NO_COLOR");
     if (no_colour != nullptr && *no_colour != '\0')
         return false;
+    // The description is read on its own and dropped again; a terminal already taken over
+    // keeps its own.
+    TERMINAL* taken_over = cur_term;
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
-        return false;
-    int colours = tigetnum("colors");
-    del_curterm(cur_term);
+    int colours = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+        colours = tigetnum("colors");
+        del_curterm(cur_term);
+    }
+    set_curterm(taken_over);
     return colours >= 8;
 }
 
