@@ -22,7 +22,7 @@ void convert_listing(Console& console, TableWriter& writer, int area)
         ListingProgress progress;
         convert_lines(console, listing, NamingMode::dir_numbers, channel1_layout, area, directory,
                       writer, progress);
-        make_table_durable(writer);
+        write_out_table(writer);
     } catch (const RunError& error) {
         std::fprintf(stderr, "dir%d: run-time error %d\n", area, error.number);
     }

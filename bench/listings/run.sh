@@ -9,16 +9,8 @@ entries=${3:-1000}
 script_directory=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C
 
-# A RAM file system by default: the fsync after each listing then costs nothing, and the
-# ratios compare reading, converting and writing rather than the disk. BENCH_DIRECTORY
-# chooses another place.
-if [ -n "${BENCH_DIRECTORY:-}" ]; then
-    work=$(mktemp -d -p "$BENCH_DIRECTORY")
-elif [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    work=$(mktemp -d -p /dev/shm)
-else
-    work=$(mktemp -d)
-fi
+# The temporary directory's disk by default; BENCH_DIRECTORY chooses another place.
+work=$(mktemp -d -p "${BENCH_DIRECTORY:-${TMPDIR:-/tmp}}")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$build_directory/bin/generate_listing_set" "$areas" "$entries"

@@ -92,18 +92,32 @@ std::string without_trailing_blanks(const std::string& name)
     return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
+bool deletes_listings(const RunOptions& options)
+{
+    return std::toupper(static_cast<unsigned char>(options.delete_answer)) == 'Y';
+}
+
+// Writes the records of a listing out; they are put on the disk before a listing is deleted.
+void secure_records(const RunOptions& options, TableWriter& writer)
+{
+    if (deletes_listings(options))
+        make_table_durable(writer);
+    else
+        write_out_table(writer);
+}
+
 void close_out_listing(Console& console, const RunOptions& options, const RunState& state,
                        int progress_row)
 {
     locate(console, progress_row, finished_mark_column);
     print_text(console, "FINISHED      ");
     print_line_break(console);
-    if (std::toupper(static_cast<unsigned char>(options.delete_answer)) == 'Y' &&
+    if (deletes_listings(options) &&
         !delete_file(without_trailing_blanks(state.current_listing_name)))
         raise_run_error(error_number::file_not_found);
 }
 
-// Converts entry k of the listing list; its records are on disk before it is deleted.
+// Converts entry k of the listing list.
 void convert_listing(Console& console, const RunOptions& options, RunState& state,
                      TableWriter& writer, int k)
 {
@@ -120,7 +134,7 @@ void convert_listing(Console& console, const RunOptions& options, RunState& stat
         throw;
     }
     state.format_error = state.format_error || progress.format_error;
-    make_table_durable(writer);
+    secure_records(options, writer);
     close_out_listing(console, options, state, progress.progress_row);
 }
 
@@ -136,7 +150,7 @@ void convert_listings(Console& console, const RunOptions& options, RunState& sta
             if (after_error(error.number) != AfterError::next_listing)
                 throw;
             handle_run_error(console, state, error.number);
-            make_table_durable(writer);
+            secure_records(options, writer);
         }
     }
 }

@@ -131,9 +131,14 @@ bool append_record(TableWriter& writer, const DirectoryRecord& record)
     return malformed;
 }
 
-void make_table_durable(TableWriter& writer)
+void write_out_table(TableWriter& writer)
 {
     write_pending_records(writer);
+}
+
+void make_table_durable(TableWriter& writer)
+{
+    write_out_table(writer);
     if (!flush_to_disk(writer.file))
         raise_run_error(error_number::file_access_error);
 }

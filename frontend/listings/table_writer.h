@@ -25,8 +25,12 @@ TableWriter create_table();
 // bytes with blanks at its end).
 bool append_record(TableWriter& writer, const DirectoryRecord& record);
 
-// Writes out the pending records, puts the count so far into the header and puts both on the
-// disk. A disk that fills up keeps only whole records, counted in the header.
+// Writes out the pending records and puts the count so far into the header. A disk that
+// fills up keeps only whole records, counted in the header.
+void write_out_table(TableWriter& writer);
+
+// Writes out the table as write_out_table does and puts it on the disk, so that the listings
+// its records came from can be deleted.
 void make_table_durable(TableWriter& writer);
 
 // Writes the end marker after the last record and the final count, and closes the table.
