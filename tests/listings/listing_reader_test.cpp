@@ -241,28 +241,30 @@ TEST(ReadDirectoryHeader, TakesTheNameAndNumberAndStopsBeforeTheFirstEntryLine)
         const char* what;
         Lines header;
         HeaderLayout layout;
-        CurrentDirectory directory;
+        const char* directory_name;
+        std::int16_t directory_number;
     };
     const Case cases[] = {
-        {"cHannel1: no number column, the entry number",
-         channel1_header("Utilities"),
-         channel1_layout,
-         {"Utilities", 5}},
-        {"Wolkin: number in column 6", wolkin, wolkin_layout, {"Games and more", 17}},
+        {"cHannel1: no number column, the entry number", channel1_header("Utilities"),
+         channel1_layout, "Utilities", 5},
+        {"Wolkin: number in column 6", wolkin, wolkin_layout, "Games and more", 17},
         {"custom: name line right before the first entry",
          {"x", "  My Area  12"},
          HeaderLayout{3, 2, 3, 12},
-         {"My Area  12", 12}},
+         "My Area  12",
+         12},
         {"custom: the first line names the directory",
          {"Uploads"},
          HeaderLayout{2, 1, 1, 0},
-         {"Uploads", 5}},
+         "Uploads",
+         5},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         TemporaryDirectory directory;
         Listing listing = open_with_first_entry("dir5", test.header);
-        EXPECT_EQ(read_directory_header(listing, test.layout, 5), test.directory);
+        EXPECT_EQ(read_directory_header(listing, test.layout, 5),
+                  (CurrentDirectory{test.directory_name, test.directory_number}));
         EXPECT_EQ(read_line(listing), "FIRST.ZIP");
     }
 }
@@ -305,16 +307,14 @@ TEST(ReadSectionHeader, TheEmptyLineBeforeASectionIsItsFirstLine)
         const char* what;
         Lines lines;
         bool done;
-        CurrentDirectory directory;
+        const char* directory_name;
+        std::int16_t directory_number;
         std::string next_line;
     };
     const Case cases[] = {
-        {"ten header lines", section, true, {"Games", 1}, "FIRST.ZIP"},
-        {"a second empty line is passed over", with_second_empty, true, {"Games", 1}, "FIRST.ZIP"},
-        {"a line beginning with a space abandons it",
-         begins_with_space,
-         false,
-         {"Old", 7},
+        {"ten header lines", section, true, "Games", 1, "FIRST.ZIP"},
+        {"a second empty line is passed over", with_second_empty, true, "Games", 1, "FIRST.ZIP"},
+        {"a line beginning with a space abandons it", begins_with_space, false, "Old", 7,
          section[1]},
     };
     for (const Case& test : cases) {
@@ -323,7 +323,7 @@ TEST(ReadSectionHeader, TheEmptyLineBeforeASectionIsItsFirstLine)
         Listing listing = open_with_first_entry("pcbfiles.lst", test.lines);
         CurrentDirectory current{"Old", 7};
         EXPECT_EQ(read_section_header(listing, channel1_layout, 1, current), test.done);
-        EXPECT_EQ(current, test.directory);
+        EXPECT_EQ(current, (CurrentDirectory{test.directory_name, test.directory_number}));
         EXPECT_EQ(read_line(listing), test.next_line);
     }
 }
