@@ -8,7 +8,6 @@
 #include "platform/files.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 int end_with_fatal_error(StatusDisplay& display, FatalError error)
@@ -44,14 +43,13 @@ bool passes_checks(std::string_view command_tail, StatusDisplay& display,
 }
 
 // The report over the table in name order; the report's fatal error when a block failed.
-FatalError write_suspects(SuspectReport& report, const BoundTable& table,
-                          const std::vector<std::uint32_t>& order, const FinderOptions& options,
-                          StatusDisplay& display, const CalendarDate& today,
-                          std::int32_t& group_count)
+FatalError write_suspects(SuspectReport& report, const BoundTable& table, const NameIndex& index,
+                          const FinderOptions& options, StatusDisplay& display,
+                          const CalendarDate& today, std::int32_t& group_count)
 {
     write_report_header(report, options.printer_codes, today);
     show_status_text(display, "Suspect: ");
-    TableCursor cursor = cursor_over(table, order);
+    TableCursor cursor = cursor_over(table, index);
     go_to_first(cursor);
     scan_for_suspects(cursor, options.match_mode, report, display, group_count);
     if (!finish_report(report, options.printer_codes))
@@ -71,8 +69,8 @@ int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeF
     BoundTable table;
     if (FatalError error = load_table(table_dos_name, table); error != FatalError::none)
         return end_with_fatal_error(display, error);
-    std::vector<std::uint32_t> order = name_order(table);
-    if (!write_name_index(order)) {
+    NameIndex index = build_name_index(table);
+    if (!write_name_index(index)) {
         delete_name_index();
         return end_with_fatal_error(display, FatalError::index_not_written);
     }
@@ -82,13 +80,14 @@ int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeF
         return 0;
     }
     FatalError error =
-        write_suspects(*report, table, order, options, display, setup.today, group_count);
+        write_suspects(*report, table, index, options, display, setup.today, group_count);
     if (error != FatalError::none) {
         delete_name_index();
         return end_with_fatal_error(display, error);
     }
     show_status_text(display, std::to_string(group_count) + " Suspects to BBS_DIRS.DUP");
     table = BoundTable{};
+    index = NameIndex{};
     delete_name_index();
     return 0;
 }

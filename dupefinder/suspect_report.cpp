@@ -1,8 +1,8 @@
 #include "dupefinder/suspect_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <string>
 
 namespace {
 struct PrinterCodes {
@@ -54,7 +54,7 @@ void add_bytes(SuspectReport& report, std::string_view bytes)
     }
 }
 
-// Builds a suspect line by appending fixed-width pieces.
+// Builds a line by appending fixed-width pieces.
 struct LineBuilder {
     std::array<char, line_buffer_bytes> characters{};
     std::size_t length = 0;
@@ -72,40 +72,46 @@ struct LineBuilder {
         for (std::size_t filled = std::min(text.size(), width); filled < width; ++filled)
             add(" ");
     }
+    void add_two_digits(int number)
+    {
+        char digits[2] = {static_cast<char>('0' + number / 10),
+                          static_cast<char>('0' + number % 10)};
+        add({digits, 2});
+    }
+    // mm/dd/yy, or blanks in place of the digits for the empty date.
+    void add_date(const std::optional<CalendarDate>& date)
+    {
+        if (!date) {
+            add("  /  /  ");
+            return;
+        }
+        add_two_digits(date->month);
+        add("/");
+        add_two_digits(date->day);
+        add("/");
+        add_two_digits(date->year % 100);
+    }
+    // The number's decimal text behind blanks, its last width characters.
+    void add_number_tail(std::int32_t number, std::size_t width)
+    {
+        char text[16] = "        ";
+        char* end = std::to_chars(text + 8, text + sizeof text, number).ptr;
+        add({end - width, width});
+    }
+    // The number right-aligned in the width; a longer one whole.
+    void add_right_aligned(std::int32_t number, std::size_t width)
+    {
+        char digits[12];
+        std::size_t count = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+        for (std::size_t filled = count; filled < width; ++filled)
+            add(" ");
+        add({digits, count});
+    }
     std::string_view text() const
     {
         return {characters.data(), length};
     }
 };
-
-std::string two_digits(int number)
-{
-    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-}
-
-std::string formatted_date(const std::optional<CalendarDate>& date)
-{
-    if (!date)
-        return "  /  /  ";
-    return two_digits(date->month) + "/" + two_digits(date->day) + "/" +
-           two_digits(date->year % 100);
-}
-
-// Two blanks in front of the number's digits, of which the last three characters stand.
-std::string directory_number_text(std::int16_t dno)
-{
-    std::string text = "  " + std::to_string(dno);
-    return text.substr(text.size() - 3);
-}
-
-std::string size_text(std::int32_t size)
-{
-    std::string digits = std::to_string(size);
-    constexpr std::size_t size_columns = 8;
-    if (digits.size() >= size_columns)
-        return digits;
-    return std::string(size_columns - digits.size(), ' ') + digits;
-}
 } // namespace
 
 std::optional<SuspectReport> create_report()
@@ -123,8 +129,10 @@ void write_report_header(SuspectReport& report, PrinterCodeSet printer_codes,
 {
     PrinterCodes codes = codes_of(printer_codes);
     add_bytes(report, codes.header);
-    add_bytes(report, report_title);
-    add_bytes(report, formatted_date(today));
+    LineBuilder title;
+    title.add(report_title);
+    title.add_date(today);
+    add_bytes(report, title.text());
     add_bytes(report, codes.body);
     add_bytes(report, line_end);
 }
@@ -136,12 +144,12 @@ void write_suspect_line(SuspectReport& report, std::string_view name, const Memb
     line.add(".");
     line.add_fixed(values.ext, 3);
     line.add("  ");
-    line.add(directory_number_text(values.dno));
+    line.add_number_tail(values.dno, 3);
     line.add("  ");
     line.add_fixed(values.directory, 10);
-    line.add(size_text(values.size));
+    line.add_right_aligned(values.size, 8);
     line.add("  ");
-    line.add(formatted_date(values.filedate));
+    line.add_date(values.filedate);
     line.add("  ");
     line.add_fixed(values.description, 40);
     add_bytes(report, line_end);

@@ -64,6 +64,8 @@ std::string_view match_key(MatchMode match_mode, std::string_view previous_name)
 
 bool name_matches(MatchMode match_mode, std::string_view key, std::string_view current_name)
 {
+    if (match_mode == MatchMode::full_name && current_name.size() == key.size())
+        return current_name == key; // so both end in as many blanks
     if (match_mode == MatchMode::full_name)
         return without_trailing_blanks(current_name) == without_trailing_blanks(key);
     return current_name.starts_with(key);

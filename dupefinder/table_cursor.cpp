@@ -1,15 +1,43 @@
 #include "dupefinder/table_cursor.h"
 
+#include <cstring>
+
 namespace {
+// How far ahead in name order records that may form a group are fetched into the cache.
+constexpr std::size_t fetch_ahead_records = 16;
+// Neighbours sharing this many leading bytes may match in either mode.
+constexpr std::size_t shared_bytes_of_neighbours = 6;
+
 std::uint32_t current_record(const TableCursor& cursor)
 {
-    return (*cursor.order)[cursor.position];
+    return cursor.index->entries[cursor.position].record_number;
+}
+
+void fetch_record(const TableCursor& cursor, std::size_t position)
+{
+    const BoundTable& table = *cursor.table;
+    __builtin_prefetch(table.bytes.get() + table.header_bytes +
+                       std::uint64_t{cursor.index->entries[position].record_number} *
+                           table.record_bytes);
+}
+
+// Group members are read out of name order; fetching them early hides the memory's delay.
+void fetch_likely_group_members(const TableCursor& cursor)
+{
+    std::size_t ahead = cursor.position + fetch_ahead_records;
+    const std::vector<IndexEntry>& entries = cursor.index->entries;
+    if (ahead >= entries.size() ||
+        std::memcmp(entries[ahead].name.data(), entries[ahead - 1].name.data(),
+                    shared_bytes_of_neighbours) != 0)
+        return;
+    fetch_record(cursor, ahead - 1);
+    fetch_record(cursor, ahead);
 }
 } // namespace
 
-TableCursor cursor_over(const BoundTable& table, const std::vector<std::uint32_t>& order)
+TableCursor cursor_over(const BoundTable& table, const NameIndex& index)
 {
-    return {&table, &order, 0};
+    return {&table, &index, 0};
 }
 
 void go_to_first(TableCursor& cursor)
@@ -19,8 +47,10 @@ void go_to_first(TableCursor& cursor)
 
 void move_forward(TableCursor& cursor)
 {
-    if (!at_end(cursor))
-        ++cursor.position;
+    if (at_end(cursor))
+        return;
+    ++cursor.position;
+    fetch_likely_group_members(cursor);
 }
 
 void move_back(TableCursor& cursor)
@@ -31,14 +61,15 @@ void move_back(TableCursor& cursor)
 
 bool at_end(const TableCursor& cursor)
 {
-    return cursor.position >= cursor.order->size();
+    return cursor.position >= cursor.index->entries.size();
 }
 
 std::string_view current_name(const TableCursor& cursor)
 {
     if (at_end(cursor))
         return {};
-    return field_text(*cursor.table, current_record(cursor), DirectoryField::filename);
+    const StoredName& name = cursor.index->entries[cursor.position].name;
+    return {name.data(), name.size()};
 }
 
 MemberValues current_member_values(const TableCursor& cursor)

@@ -1,12 +1,12 @@
 #pragma once
 // The table cursor: the bound table's records visited in name order.
 
+#include "dupefinder/name_index.h"
 #include "dupefinder/table_reader.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 // The values of a record that a suspect line reports besides its name.
 struct MemberValues {
@@ -18,14 +18,14 @@ struct MemberValues {
     std::string_view description;
 };
 
-// Owned by the dupe finder's driver; the table and the order outlive it.
+// Owned by the dupe finder's driver; the table and the index outlive it.
 struct TableCursor {
     const BoundTable* table = nullptr;
-    const std::vector<std::uint32_t>* order = nullptr;
-    std::size_t position = 0; // in name order; order->size() once past the last record
+    const NameIndex* index = nullptr;
+    std::size_t position = 0; // in name order; the record count once past the last record
 };
 
-TableCursor cursor_over(const BoundTable& table, const std::vector<std::uint32_t>& order);
+TableCursor cursor_over(const BoundTable& table, const NameIndex& index);
 
 void go_to_first(TableCursor& cursor);
 void move_forward(TableCursor& cursor);

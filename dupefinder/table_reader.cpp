@@ -2,7 +2,10 @@
 
 #include "platform/files.h"
 
+#include <sys/mman.h>
+
 #include <cctype>
+#include <utility>
 
 namespace {
 constexpr int field_name_bytes = 11;
@@ -92,19 +95,21 @@ FatalError bind_table(BoundTable& table)
     return error;
 }
 
-FatalError read_whole_file(std::string_view dos_name, BoundTable& table)
+// The whole file mapped in one piece, its pages read at once.
+FatalError map_whole_file(std::string_view dos_name, BoundTable& table)
 {
     std::optional<File> file = open_for_reading(dos_name);
     if (!file)
         return FatalError::header_unreadable;
     std::optional<std::uint64_t> length = file_length(*file);
-    if (!length)
+    if (!length || *length == 0)
         return FatalError::header_unreadable;
-    table.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(*length);
-    IoResult read = read_bytes(*file, table.bytes.get(), *length);
-    if (!read.ok())
+    void* start =
+        mmap(nullptr, *length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file->descriptor(), 0);
+    if (start == MAP_FAILED)
         return FatalError::header_unreadable;
-    table.size_bytes = read.bytes;
+    table.bytes = MappedBytes(static_cast<const std::uint8_t*>(start), *length);
+    table.size_bytes = *length;
     return FatalError::none;
 }
 
@@ -125,10 +130,33 @@ int days_in_month(int month, int year)
 }
 } // namespace
 
+MappedBytes::MappedBytes(const std::uint8_t* start, std::uint64_t size_bytes)
+    : start_(start), size_bytes_(size_bytes)
+{
+}
+
+MappedBytes::MappedBytes(MappedBytes&& other) noexcept
+    : start_(std::exchange(other.start_, nullptr)), size_bytes_(std::exchange(other.size_bytes_, 0))
+{
+}
+
+MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept
+{
+    std::swap(start_, other.start_);
+    std::swap(size_bytes_, other.size_bytes_);
+    return *this;
+}
+
+MappedBytes::~MappedBytes()
+{
+    if (start_ != nullptr)
+        munmap(const_cast<std::uint8_t*>(start_), size_bytes_);
+}
+
 FatalError load_table(std::string_view dos_name, BoundTable& table)
 {
     table = BoundTable{};
-    FatalError error = read_whole_file(dos_name, table);
+    FatalError error = map_whole_file(dos_name, table);
     if (error == FatalError::none)
         error = bind_table(table);
     if (error != FatalError::none)

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -21,9 +20,34 @@ struct CalendarDate {
     int day = 1;   // 1 to the month's length
 };
 
+// The table file's bytes, mapped read-only into memory; unmapped with the last owner.
+class MappedBytes {
+  public:
+    MappedBytes() = default;
+    MappedBytes(const std::uint8_t* start, std::uint64_t size_bytes);
+    MappedBytes(MappedBytes&& other) noexcept;
+    MappedBytes& operator=(MappedBytes&& other) noexcept;
+    MappedBytes(const MappedBytes&) = delete;
+    MappedBytes& operator=(const MappedBytes&) = delete;
+    ~MappedBytes();
+
+    const std::uint8_t* get() const
+    {
+        return start_;
+    }
+    const std::uint8_t& operator[](std::uint64_t offset) const
+    {
+        return start_[offset];
+    }
+
+  private:
+    const std::uint8_t* start_ = nullptr;
+    std::uint64_t size_bytes_ = 0;
+};
+
 // Owned by the dupe finder's driver from opening the table to its end.
 struct BoundTable {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    MappedBytes bytes;
     std::uint64_t size_bytes = 0;
     std::uint32_t record_count = 0;
     std::uint32_t header_bytes = 0;

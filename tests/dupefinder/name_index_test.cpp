@@ -17,13 +17,25 @@ BoundTable table_with_names(const std::vector<std::string>& names)
     return table;
 }
 
+std::vector<std::uint32_t> record_numbers_of(const NameIndex& index)
+{
+    std::vector<std::uint32_t> numbers;
+    for (const IndexEntry& entry : index.entries)
+        numbers.push_back(entry.record_number);
+    return numbers;
+}
+
 TEST(NameIndex, OrdersByUnsignedBytesWithEqualNamesInRecordOrder)
 {
     TemporaryDirectory directory;
     BoundTable table =
         table_with_names({"b", "B", " Z", "a", "B", "\xE9X", "A", "ABCDEFGH", "ABCDEFGA"});
+    NameIndex index = build_name_index(table);
     std::vector<std::uint32_t> expected = {2, 6, 8, 7, 1, 4, 3, 0, 5};
-    EXPECT_EQ(name_order(table), expected);
+    EXPECT_EQ(record_numbers_of(index), expected);
+    for (std::size_t position = 0; position < expected.size(); ++position)
+        EXPECT_EQ(std::string_view(index.entries[position].name.data(), 8),
+                  field_text(table, expected[position], DirectoryField::filename));
 }
 
 TEST(NameIndex, AgreesWithAStableSortOfTheStoredNames)
@@ -41,20 +53,20 @@ TEST(NameIndex, AgreesWithAStableSortOfTheStoredNames)
                          return field_text(table, left, DirectoryField::filename) <
                                 field_text(table, right, DirectoryField::filename);
                      });
-    EXPECT_EQ(name_order(table), expected);
+    EXPECT_EQ(record_numbers_of(build_name_index(table)), expected);
 }
 
 TEST(NameIndex, AnEmptyTableHasAnEmptyOrder)
 {
     TemporaryDirectory directory;
-    EXPECT_TRUE(name_order(table_with_names({})).empty());
+    EXPECT_TRUE(build_name_index(table_with_names({})).entries.empty());
 }
 
 TEST(NameIndex, IsWrittenAsLittleEndianRecordNumbersOverAnOldFile)
 {
     TemporaryDirectory directory;
     write_file("INAME.FDX", std::string(5000, 'x'));
-    ASSERT_TRUE(write_name_index({2, 0, 258}));
+    ASSERT_TRUE(write_name_index({{{{}, 2}, {{}, 0}, {{}, 258}}}));
     EXPECT_FALSE(file_exists("INAME.FDX"));
     EXPECT_EQ(read_file("iname.fdx"), std::string("\2\0\0\0\0\0\0\0\2\1\0\0", 12));
 }

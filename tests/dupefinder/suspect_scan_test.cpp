@@ -42,8 +42,8 @@ ScanResult scan_table(const std::vector<TestRecord>& records, MatchMode match_mo
     write_table(records);
     BoundTable table;
     EXPECT_EQ(load_table("bbs_dirs.dbf", table), FatalError::none);
-    std::vector<std::uint32_t> order = name_order(table);
-    TableCursor cursor = cursor_over(table, order);
+    NameIndex index = build_name_index(table);
+    TableCursor cursor = cursor_over(table, index);
     go_to_first(cursor);
     ScanResult result;
     fill_with_blanks(result.screen);
