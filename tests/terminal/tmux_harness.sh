@@ -75,6 +75,11 @@ wait_until() {
     done
 }
 
+# screen_columns FIRST LAST: those columns of every line on standard input, by character.
+screen_columns() {
+    perl -CS -ne 'chomp; print substr($_, '"$1"' - 1, '"$2 - $1"' + 1), "\n"'
+}
+
 pane_shows() {
     pane_text | grep -qF -- "$1"
 }

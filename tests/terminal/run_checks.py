@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Checks of a finished run made with tools that no one here wrote: the table read by
+dbfread, the report compared with a grouping of the same table made here.
+
+Usage: run_checks.py table DIRN...        the table holds every entry line of the listings
+       run_checks.py report full|short    the report holds the groups of the table
+"""
+import sys
+
+from dbfread import DBF
+
+
+def entry_lines(path):
+    """The entry lines of a listing in the H layout: from line 12 on, not blank-led."""
+    with open(path, 'rb') as listing:
+        lines = listing.read().split(b'\x1a')[0].split(b'\r\n')
+    return [line for line in lines[11:] if line and line[0] != 0x20 and line[0] <= 126]
+
+
+def directory_number(path):
+    """The number in a listing's name, dir7 giving 7."""
+    return int(''.join(character for character in path if character.isdigit()))
+
+
+def read_table():
+    return list(DBF('BBS_DIRS.DBF', encoding='cp437', char_decode_errors='strict',
+                    raw=True))
+
+
+def check_table(listings):
+    records = read_table()
+    expected = [(directory_number(path), line) for path in listings
+                for line in entry_lines(path)]
+    if len(records) != len(expected):
+        sys.exit(f'table holds {len(records)} records, the listings {len(expected)} entries')
+    for record, (number, line) in zip(records, expected):
+        name_field = line[:12]
+        stem = name_field.split(b'.')[0][:8]
+        extension = name_field.split(b'.')[1][:3] if b'.' in name_field else b''
+        date = line[23:31]
+        wanted = {
+            'FILENAME': stem.ljust(8), 'EXT': extension.ljust(3),
+            'DNO': str(number).rjust(3).encode(), 'SIZE': line[13:21],
+            'FILEDATE': b'19' + date[6:8] + date[0:2] + date[3:5],
+            'DESCRIPTN': line[33:73].ljust(40),
+        }
+        for field, value in wanted.items():
+            if record[field] != value:
+                sys.exit(f'{field} of {line!r} is {record[field]!r}, not {value!r}')
+    print(f'table: {len(records)} records as listed')
+
+
+def matches(previous, current, mode):
+    if mode == 'full':
+        return previous.rstrip(b' ') == current.rstrip(b' ')
+    n = len(previous.lstrip(b' \t')) - 2
+    key = previous if n < 0 else previous[:n]
+    return current.startswith(key)
+
+
+def expected_groups(mode):
+    records = sorted(enumerate(read_table()), key=lambda item: (item[1]['FILENAME'], item[0]))
+    groups, current = [], []
+    for position, (_, record) in enumerate(records):
+        if position and matches(records[position - 1][1]['FILENAME'], record['FILENAME'], mode):
+            if not current:
+                current = [records[position - 1][1]]
+            current.append(record)
+        else:
+            if current:
+                groups.append(current)
+            current = []
+    if current:
+        groups.append(current)
+    return [[(r['FILENAME'], r['EXT'], int(r['DNO'])) for r in group] for group in groups]
+
+
+def reported_groups():
+    with open('BBS_DIRS.DUP', 'rb') as report:
+        lines = report.read().split(b'\r\n')[2:]
+    groups, current = [], []
+    for line in lines:
+        if line.startswith(b'    * * * * *'):
+            groups.append(current)
+            current = []
+        else:
+            current.append((line[0:8], line[9:12], int(line[14:17])))
+    return groups
+
+
+def check_report(mode):
+    expected, reported = expected_groups(mode), reported_groups()
+    if expected != reported:
+        sys.exit(f'report holds {len(reported)} groups, the table {len(expected)}')
+    print(len(expected))
+
+
+if __name__ == '__main__':
+    if sys.argv[1] == 'table':
+        check_table(sys.argv[2:])
+    else:
+        check_report(sys.argv[2])
