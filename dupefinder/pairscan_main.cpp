@@ -1,6 +1,7 @@
 // pairscan: the dupe finder. Started by pruneway on the screen it shares, or from a shell.
 #include "dupefinder/command_tail.h"
 #include "dupefinder/dupe_finder_driver.h"
+#include "dupefinder/interruption_guard.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
 
@@ -58,6 +59,7 @@ int main(int argument_count, char** arguments)
     report_oversized_writes_as_errors();
     std::string command_tail = command_tail_from_arguments(argument_count, arguments);
     StatusDisplay display = choose_status_display();
+    guard_against_interruption(display);
     DupeFinderSetup setup{todays_date(), free_space_bytes};
     return run_dupe_finder(command_tail, display, setup);
 }

@@ -1,5 +1,7 @@
 #include "dupefinder/status_display.h"
 
+#include "platform/code_page_437.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,24 +64,15 @@ void write_to_stream(const StatusDisplay& display, std::string_view bytes)
     }
 }
 
-// The text with "?" for every byte that a terminal could take for a control code.
-std::string printable_text(std::string_view text)
-{
-    std::string printable(text);
-    for (char& character : printable)
-        if (character < 0x20 || character >= 0x7F)
-            character = '?';
-    return printable;
-}
-
-// The status row from the status position on, trailing blanks cut.
+// The status row from the status position on, trailing blanks cut, every byte as the glyph
+// the PC shows for it, so that none reaches a terminal as a control code.
 std::string status_row_text(const TextScreen& screen)
 {
     std::string text;
     for (int column = status_column; column <= screen_columns; ++column)
         text.push_back(static_cast<char>(character_at(screen, status_row, column)));
     text.erase(text.find_last_not_of(' ') + 1);
-    return printable_text(text);
+    return glyphs_in_utf8(text);
 }
 
 void remember_start_cursor(StatusDisplay& display)
@@ -164,10 +157,10 @@ void show_line_at_cursor(StatusDisplay& display, std::string_view text)
     if (display.output == StatusOutput::screen_cells)
         return;
     if (display.output == StatusOutput::terminal_line) {
-        write_to_stream(display, "\n" + printable_text(text));
+        write_to_stream(display, "\n" + glyphs_in_utf8(text));
         display.line = StreamLine::other_text;
     } else {
-        write_to_stream(display, printable_text(text) + "\n");
+        write_to_stream(display, glyphs_in_utf8(text) + "\n");
     }
 }
 

@@ -117,7 +117,7 @@ TEST(StatusDisplay, OnATerminalALineAtTheCursorEndsTheStatusLine)
         show_line_at_cursor(display, "Error 7 \x1B[2J");
         finish_status_output(display);
     });
-    EXPECT_EQ(output, "\rIndexing....\x1B[K\nError 7 ?[2J\n");
+    EXPECT_EQ(output, "\rIndexing....\x1B[K\nError 7 \u2190[2J\n");
 }
 
 TEST(StatusDisplay, WithoutATerminalStatusTextsAreLinesAndNamesAreLeftOut)

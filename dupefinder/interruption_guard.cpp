@@ -1,0 +1,40 @@
+#include "dupefinder/interruption_guard.h"
+
+#include "dupefinder/name_index.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+namespace {
+StatusDisplay* guarded_display = nullptr;
+// The index's name as a C string, ready before any signal arrives.
+const std::string index_file_name(name_index_file_name);
+
+constexpr char show_cursor_and_end_line[] = "\x1B[?25h\n";
+
+// Only async-signal-safe calls: plain stores, write, unlink, raise.
+void end_on_signal(int signal_number)
+{
+    StatusDisplay& display = *guarded_display;
+    TextScreen& screen = status_screen(display);
+    screen.cursor_visible = display.start_cursor_visible;
+    screen.cursor_top_line = display.start_cursor_top_line;
+    screen.cursor_bottom_line = display.start_cursor_bottom_line;
+    if (display.output == StatusOutput::terminal_line) {
+        [[maybe_unused]] ssize_t written = write(display.descriptor, show_cursor_and_end_line,
+                                                 sizeof show_cursor_and_end_line - 1);
+    }
+    unlink(index_file_name.c_str());
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+} // namespace
+
+void guard_against_interruption(StatusDisplay& display)
+{
+    guarded_display = &display;
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal_number, end_on_signal);
+}
