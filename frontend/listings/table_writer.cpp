@@ -145,10 +145,9 @@ void make_table_durable(TableWriter& writer)
 
 void finish_table(TableWriter& writer)
 {
-    write_pending_records(writer);
+    write_out_table(writer);
     IoResult result = write_bytes(writer.file, &end_of_table_marker, 1);
     if (!result.ok())
         raise_write_error(result.error_number);
-    make_table_durable(writer);
     writer.file.close();
 }
