@@ -8,15 +8,8 @@ build_directory=$(cd "${1:-build}" && pwd)
 records=${2:-1000000}
 export LC_ALL=C
 
-if [ -n "${BENCH_DIRECTORY:-}" ]; then
-    work=$(mktemp -d -p "$BENCH_DIRECTORY")
-elif [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    work=$(mktemp -d -p /dev/shm)
-else
-    work=$(mktemp -d)
-fi
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../timing.sh"
+enter_work_directory
 "$build_directory/bin/generate_directory_table" "$records"
 table_bytes=$(stat -c %s BBS_DIRS.DBF)
 
@@ -29,19 +22,6 @@ pipeline() {
 
 pairscan_run() {
     "$build_directory/bin/pairscan" PW7 >/dev/null
-}
-
-# The best wall-clock time in seconds of three runs of the command.
-best_of_three() {
-    local best="" start end seconds
-    for _ in 1 2 3; do
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        seconds=$(echo "scale=6; ($end - $start) / 1000000000" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$seconds < $best" | bc -l)" -eq 1 ]; then best=$seconds; fi
-    done
-    echo "$best"
 }
 
 cat_seconds=$(best_of_three cat BBS_DIRS.DBF)
@@ -57,8 +37,8 @@ printf 'report: %s, %d suspect lines; the pipeline wrote %d lines\n' "$count_tex
     "$suspect_lines" "$(wc -l <pipeline.out)"
 printf '%-10s %8.3f s\n' cat "$cat_seconds" pipeline "$pipeline_seconds" pairscan "$pairscan_seconds"
 printf 'pairscan against the pipeline: %.1f times as fast (target: at least 5)\n' \
-    "$(echo "$pipeline_seconds / $pairscan_seconds" | bc -l)"
-printf 'pairscan against cat: %.1f times the time (target: at most 10)\n' \
-    "$(echo "$pairscan_seconds / $cat_seconds" | bc -l)"
+    "$(calculate "$pipeline_seconds / $pairscan_seconds")"
+printf 'pairscan against cat: %.1f times the time\n' \
+    "$(calculate "$pairscan_seconds / $cat_seconds")"
 printf 'pairscan memory: %d KiB resident at most, the table %d KiB\n' "$resident_kib" \
     $((table_bytes / 1024))

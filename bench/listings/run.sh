@@ -9,29 +9,12 @@ entries=${3:-1000}
 script_directory=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C
 
-# The temporary directory's disk by default; BENCH_DIRECTORY chooses another place.
-work=$(mktemp -d -p "${BENCH_DIRECTORY:-${TMPDIR:-/tmp}}")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$script_directory/../timing.sh"
+enter_work_directory
 "$build_directory/bin/generate_listing_set" "$areas" "$entries"
 listings=()
 for ((area = 1; area <= areas; ++area)); do listings+=("dir$area"); done
 set_bytes=$(cat "${listings[@]}" | wc -c)
-
-# The value of an arithmetic expression over decimal numbers.
-calculate() { mawk "BEGIN { printf \"%.6f\", $1 }"; }
-
-# The best wall-clock time in seconds of three runs of the command.
-best_of_three() {
-    local best=1000000 start end
-    for _ in 1 2 3; do
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        best=$(calculate "($end - $start < $best) ? $end - $start : $best")
-    done
-    echo "$best"
-}
 
 cat_seconds=$(best_of_three cat "${listings[@]}")
 mawk_seconds=$(best_of_three mawk -v out=BBS_DIRS.AWK -f "$script_directory/convert_listings.awk" \
