@@ -4,7 +4,10 @@ dbfread, the report compared with a grouping of the same table made here.
 
 Usage: run_checks.py table DIRN...        the table holds every entry line of the listings
        run_checks.py report full|short    the report holds the groups of the table
+       run_checks.py deleted ORIGINALS    the table counts the whole records on disk and
+                                          holds every entry of each listing that is gone
 """
+import os
 import sys
 
 from dbfread import DBF
@@ -27,8 +30,7 @@ def read_table():
                     raw=True))
 
 
-def check_table(listings):
-    records = read_table()
+def check_records(records, listings):
     expected = [(directory_number(path), line) for path in listings
                 for line in entry_lines(path)]
     if len(records) != len(expected):
@@ -47,7 +49,28 @@ def check_table(listings):
         for field, value in wanted.items():
             if record[field] != value:
                 sys.exit(f'{field} of {line!r} is {record[field]!r}, not {value!r}')
+
+
+def check_table(listings):
+    records = read_table()
+    check_records(records, listings)
     print(f'table: {len(records)} records as listed')
+
+
+def check_deleted(originals):
+    size = os.path.getsize('BBS_DIRS.DBF')
+    with open('BBS_DIRS.DBF', 'rb') as table:
+        count = int.from_bytes(table.read(8)[4:8], 'little')
+    if (size - 257) % 81 or count != (size - 257) // 81:
+        sys.exit(f'a table of {size} bytes counts {count} records')
+    deleted = sorted((name for name in os.listdir(originals) if not os.path.exists(name)),
+                     key=directory_number)
+    if [directory_number(name) for name in deleted] != list(range(1, len(deleted) + 1)):
+        sys.exit(f'the listings deleted are not the first ones: {deleted[:5]}...')
+    records = read_table()
+    whole = [record for record in records if int(record['DNO']) <= len(deleted)]
+    check_records(whole, [os.path.join(originals, name) for name in deleted])
+    print(f'{count} records counted, {len(deleted)} listings deleted, none of their entries lost')
 
 
 def matches(previous, current, mode):
@@ -98,5 +121,7 @@ def check_report(mode):
 if __name__ == '__main__':
     if sys.argv[1] == 'table':
         check_table(sys.argv[2:])
+    elif sys.argv[1] == 'deleted':
+        check_deleted(sys.argv[2])
     else:
         check_report(sys.argv[2])
