@@ -11,6 +11,7 @@
 #include "tests/support/temporary_directory.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -110,20 +111,30 @@ int convert_listing(Console& console, const ConversionChoice& choice, TableWrite
     return 0;
 }
 
+// True when the cells from one screen position to another, both counted from 1, hold nothing.
+bool cells_untouched(const TextScreen& screen, int first_row, int first_column, int last_row,
+                     int last_column)
+{
+    static const std::array<std::uint8_t, screen_bytes> untouched{};
+    int begin = cell_offset(first_row, first_column);
+    int end = cell_offset(last_row, last_column) + 2;
+    return std::memcmp(screen.cells.data() + begin, untouched.data(),
+                       static_cast<std::size_t>(end - begin)) == 0;
+}
+
 // Nothing is printed outside the question window.
 void check_screen(const TextScreen& screen)
 {
-    for (int row = 1; row <= screen_rows; ++row) {
-        for (int column = 1; column <= screen_columns; ++column) {
-            bool inside = row >= question_window.top_row && row <= question_window.bottom_row &&
-                          column >= question_window.left_column &&
-                          column <= question_window.right_column;
-            int offset = cell_offset(row, column);
-            if (!inside)
-                require(screen.cells[offset] == 0 && screen.cells[offset + 1] == 0,
-                        "a cell outside the question window was written");
-        }
-    }
+    const TextWindow& window = question_window;
+    bool outside_untouched =
+        cells_untouched(screen, 1, 1, window.top_row, window.left_column - 1) &&
+        cells_untouched(screen, window.bottom_row, window.right_column + 1, screen_rows,
+                        screen_columns);
+    for (int row = window.top_row; row < window.bottom_row; ++row)
+        outside_untouched =
+            outside_untouched &&
+            cells_untouched(screen, row, window.right_column + 1, row + 1, window.left_column - 1);
+    require(outside_untouched, "a cell outside the question window was written");
 }
 
 // The finished table holds exactly its counted records, each a live one of 81 bytes, and no
