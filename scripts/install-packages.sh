@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, testing and the demo need, when any is missing.
 set -euo pipefail
 packages=(cmake make g++ clang clang-format libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux mawk time perl python3 python3-dbfread valgrind ncurses-term)
+          libbenchmark-dev libclang-rt-14-dev tmux mawk time perl python3 python3-dbfread valgrind
+          ncurses-term)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
