@@ -34,9 +34,9 @@ std::array<std::uint8_t, table_header_bytes> table_header(std::uint32_t record_c
     header[9] = table_header_bytes >> 8;
     header[10] = table_record_bytes;
     for (int field = 0; field < directory_field_count; ++field)
-        put_field_descriptor(
-            header.data() + first_field_descriptor_offset + field * field_descriptor_bytes,
-            directory_fields[field]);
+        put_field_descriptor(header.data() + first_field_descriptor_offset +
+                                 field * field_descriptor_bytes,
+                             directory_fields[field]);
     header[table_header_bytes - 1] = field_descriptors_end;
     return header;
 }

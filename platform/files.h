@@ -39,7 +39,7 @@ bool is_disk_full_error(int error_number);
 
 // An open file; closes itself.
 class File {
-public:
+  public:
     File() = default;
     explicit File(int descriptor) : descriptor_(descriptor) {}
     File(File&& other) noexcept;
@@ -58,7 +58,7 @@ public:
     }
     void close();
 
-private:
+  private:
     int descriptor_ = -1;
 };
 

@@ -216,8 +216,8 @@ std::optional<File> create_file(std::string_view dos_name)
         return std::nullopt;
     std::string name = disk_name_for(dos_name);
     unlink(name.c_str());
-    int descriptor = open(std::string(dos_name).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int descriptor =
+        open(std::string(dos_name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return std::nullopt;
     return File(descriptor);
@@ -226,17 +226,15 @@ std::optional<File> create_file(std::string_view dos_name)
 IoResult read_bytes(File& file, void* buffer, std::size_t size)
 {
     auto* bytes = static_cast<char*>(buffer);
-    return move_all(size, [&](std::size_t done) {
-        return read(file.descriptor(), bytes + done, size - done);
-    });
+    return move_all(
+        size, [&](std::size_t done) { return read(file.descriptor(), bytes + done, size - done); });
 }
 
 IoResult write_bytes(File& file, const void* bytes, std::size_t size)
 {
     const auto* data = static_cast<const char*>(bytes);
-    return move_all(size, [&](std::size_t done) {
-        return write(file.descriptor(), data + done, size - done);
-    });
+    return move_all(
+        size, [&](std::size_t done) { return write(file.descriptor(), data + done, size - done); });
 }
 
 IoResult write_bytes_at(File& file, std::uint64_t offset, const void* bytes, std::size_t size)

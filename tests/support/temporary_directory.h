@@ -8,7 +8,7 @@
 #include <vector>
 
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
@@ -19,7 +19,7 @@ public:
         return path_;
     }
 
-private:
+  private:
     std::string path_;
     std::string previous_directory_;
 };
