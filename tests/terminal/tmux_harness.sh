@@ -9,6 +9,8 @@ fi
 
 harness_server="terminal-test-$$"
 harness_work=$(mktemp -d)
+# The private server's socket lives in the work directory, apart from every other tmux.
+export TMUX_TMPDIR=$harness_work
 harness_timeout_seconds=${TERMINAL_TEST_TIMEOUT_SECONDS:-20}
 trap 'tmux -L "$harness_server" kill-server >/dev/null 2>&1; rm -rf "$harness_work"' EXIT
 
@@ -17,14 +19,18 @@ tmux_command() {
 }
 
 # start_pane WIDTH HEIGHT SCRIPT: a new pane of that size running the shell script in the
-# work directory, in UTF-8; the pane stays after the script ends.
+# work directory, in UTF-8; the pane stays after the script ends. The server that the last
+# session leaves may still be exiting, so the start is tried again for a while.
 start_pane() {
-    local width=$1 height=$2 script=$3
+    local width=$1 height=$2 script=$3 try
     tmux_command kill-session -t test >/dev/null 2>&1
-    tmux_command new-session -d -x "$width" -y "$height" -s test -c "$harness_work" \
-        env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 \
-        sh -c "$script; exec sleep 600" ||
-        fail "tmux could not start a pane"
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        tmux_command new-session -d -x "$width" -y "$height" -s test -c "$harness_work" \
+            env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 \
+            sh -c "$script; exec sleep 600" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "tmux could not start a pane"
 }
 
 # The pane's lines, wrapped lines joined, trailing blanks cut.
