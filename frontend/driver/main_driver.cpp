@@ -87,11 +87,6 @@ bool ask_setup_questions(Console& console, RunState& state, RunOptions& options)
     return true;
 }
 
-std::string without_trailing_blanks(const std::string& name)
-{
-    return name.substr(0, name.find_last_not_of(' ') + 1);
-}
-
 bool deletes_listings(const RunOptions& options)
 {
     return std::toupper(static_cast<unsigned char>(options.delete_answer)) == 'Y';
@@ -112,8 +107,7 @@ void close_out_listing(Console& console, const RunOptions& options, const RunSta
     locate(console, progress_row, finished_mark_column);
     print_text(console, "FINISHED      ");
     print_line_break(console);
-    if (deletes_listings(options) &&
-        !delete_file(without_trailing_blanks(state.current_listing_name)))
+    if (deletes_listings(options) && !delete_file(listing_file_name(state.current_listing_name)))
         raise_run_error(error_number::file_not_found);
 }
 
@@ -121,7 +115,7 @@ void close_out_listing(Console& console, const RunOptions& options, const RunSta
 void convert_listing(Console& console, const RunOptions& options, RunState& state,
                      TableWriter& writer, int k)
 {
-    Listing listing = open_listing(without_trailing_blanks(state.current_listing_name));
+    Listing listing = open_listing(state.current_listing_name);
     CurrentDirectory directory =
         read_directory_header(listing, options.header_layout, state.current_entry_number);
     state.directory_names[k - 1] = directory.name;

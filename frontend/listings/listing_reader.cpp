@@ -133,9 +133,14 @@ std::vector<std::string> scan_names_mode_listings()
     return listings;
 }
 
+std::string_view listing_file_name(std::string_view name)
+{
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
 Listing open_listing(std::string_view name)
 {
-    std::string_view dos_name = name.substr(0, name.find_last_not_of(' ') + 1);
+    std::string_view dos_name = listing_file_name(name);
     std::optional<File> file = open_for_reading(dos_name);
     if (!file) {
         // A listing that is there but cannot be read is no missing listing.

@@ -34,6 +34,10 @@ std::vector<std::string> scan_names_mode_listings();
 // Opens the listing of this DOS name (trailing blanks are not part of it).
 Listing open_listing(std::string_view name);
 
+// The file name of a listing named in the listing list: without the blanks that the answer
+// field filled it with.
+std::string_view listing_file_name(std::string_view name);
+
 // The next line without its line end: CR, or CR LF; a lone LF is part of the line. A Ctrl-Z
 // ends the listing, and nothing after it is read. The text stays valid until the listing is
 // used again.
