@@ -30,8 +30,6 @@ PrinterCodes codes_of(PrinterCodeSet printer_codes)
 
 constexpr std::string_view report_title = "Duplicate suspects - generated  ";
 constexpr std::string_view line_end = "\r\n";
-constexpr std::string_view separator_line = "    * * * * *";
-constexpr std::size_t line_buffer_bytes = 100;
 
 void write_block(SuspectReport& report)
 {
@@ -55,10 +53,7 @@ void add_bytes(SuspectReport& report, std::string_view bytes)
 }
 
 // Builds a line by appending fixed-width pieces.
-struct LineBuilder {
-    std::array<char, line_buffer_bytes> characters{};
-    std::size_t length = 0;
-
+struct LineBuilder : ReportLine {
     void add(std::string_view text)
     {
         std::size_t count = std::min(text.size(), characters.size() - length);
@@ -107,10 +102,6 @@ struct LineBuilder {
             add(" ");
         add({digits, count});
     }
-    std::string_view text() const
-    {
-        return {characters.data(), length};
-    }
 };
 } // namespace
 
@@ -124,20 +115,25 @@ std::optional<SuspectReport> create_report()
     return report;
 }
 
+ReportLine report_title_line(const CalendarDate& today)
+{
+    LineBuilder title;
+    title.add(report_title);
+    title.add_date(today);
+    return title;
+}
+
 void write_report_header(SuspectReport& report, PrinterCodeSet printer_codes,
                          const CalendarDate& today)
 {
     PrinterCodes codes = codes_of(printer_codes);
     add_bytes(report, codes.header);
-    LineBuilder title;
-    title.add(report_title);
-    title.add_date(today);
-    add_bytes(report, title.text());
+    add_bytes(report, report_title_line(today).text());
     add_bytes(report, codes.body);
     add_bytes(report, line_end);
 }
 
-void write_suspect_line(SuspectReport& report, std::string_view name, const MemberValues& values)
+ReportLine suspect_line(std::string_view name, const MemberValues& values)
 {
     LineBuilder line;
     line.add_fixed(name, 8);
@@ -152,14 +148,19 @@ void write_suspect_line(SuspectReport& report, std::string_view name, const Memb
     line.add_date(values.filedate);
     line.add("  ");
     line.add_fixed(values.description, 40);
+    return line;
+}
+
+void write_suspect_line(SuspectReport& report, std::string_view name, const MemberValues& values)
+{
     add_bytes(report, line_end);
-    add_bytes(report, line.text());
+    add_bytes(report, suspect_line(name, values).text());
 }
 
 void write_separator(SuspectReport& report)
 {
     add_bytes(report, line_end);
-    add_bytes(report, separator_line);
+    add_bytes(report, report_separator_line);
 }
 
 bool finish_report(SuspectReport& report, PrinterCodeSet printer_codes)

@@ -13,6 +13,25 @@
 
 constexpr std::string_view report_file_name = "BBS_DIRS.DUP";
 constexpr std::size_t report_buffer_bytes = 1024;
+constexpr std::size_t report_line_bytes = 100;
+constexpr std::string_view report_separator_line = "    * * * * *";
+
+// One line of the report, without line end or printer codes, as its line buffer holds it.
+struct ReportLine {
+    std::array<char, report_line_bytes> characters{};
+    std::size_t length = 0;
+
+    std::string_view text() const
+    {
+        return {characters.data(), length};
+    }
+};
+
+// The report's title with the date of the run.
+ReportLine report_title_line(const CalendarDate& today);
+
+// The 89-column line of one group member.
+ReportLine suspect_line(std::string_view name, const MemberValues& values);
 
 // Owned by the dupe finder's driver from create to finish. A block that cannot be written
 // marks the report failed; what follows is not written.

@@ -76,8 +76,11 @@ MemberValues current_member_values(const TableCursor& cursor)
 {
     if (at_end(cursor))
         return {};
-    const BoundTable& table = *cursor.table;
-    std::uint32_t record = current_record(cursor);
+    return record_member_values(*cursor.table, current_record(cursor));
+}
+
+MemberValues record_member_values(const BoundTable& table, std::uint32_t record)
+{
     MemberValues values;
     values.ext = field_text(table, record, DirectoryField::ext);
     values.dno =

@@ -18,6 +18,9 @@ struct MemberValues {
     std::string_view description;
 };
 
+// The values that a suspect line reports for a record, which must be below the record count.
+MemberValues record_member_values(const BoundTable& table, std::uint32_t record_number);
+
 // Owned by the dupe finder's driver; the table and the index outlive it.
 struct TableCursor {
     const BoundTable* table = nullptr;
