@@ -81,7 +81,12 @@ void append_utf8(std::string& text, char32_t code_point)
 std::string glyphs_in_utf8(std::string_view pc_text)
 {
     std::string text;
+    append_glyphs_in_utf8(text, pc_text);
+    return text;
+}
+
+void append_glyphs_in_utf8(std::string& text, std::string_view pc_text)
+{
     for (char byte : pc_text)
         append_utf8(text, glyph_of_byte(static_cast<std::uint8_t>(byte)));
-    return text;
 }

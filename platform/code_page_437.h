@@ -19,3 +19,6 @@ void append_utf8(std::string& text, char32_t code_point);
 
 // PC text in UTF-8, every byte shown as its glyph.
 std::string glyphs_in_utf8(std::string_view pc_text);
+
+// Appends PC text in UTF-8, every byte shown as its glyph.
+void append_glyphs_in_utf8(std::string& text, std::string_view pc_text);
