@@ -1,0 +1,59 @@
+#include "dupefinder/keep_rule.h"
+
+#include "dupefinder/dupe_member.h"
+
+#include <array>
+
+namespace {
+// What a rule looks at, most important first; the higher wins.
+using Preference = std::array<std::int64_t, 3>;
+
+constexpr std::int64_t unknown = -1;
+
+std::int64_t date_rank(const std::optional<CalendarDate>& date)
+{
+    return date ? date->year * 10000 + date->month * 100 + date->day : unknown;
+}
+
+Preference preference(KeepRule keep_rule, const DupeMember& member)
+{
+    std::int64_t date = date_rank(member.date);
+    std::int64_t size = member.size_bytes ? std::int64_t{*member.size_bytes} : unknown;
+    std::int64_t lower_area = -std::int64_t{member.area_number};
+    switch (keep_rule) {
+    case KeepRule::newest:
+        return {date, size, lower_area};
+    case KeepRule::largest:
+        return {size, date, lower_area};
+    case KeepRule::first_area:
+        break;
+    }
+    return {lower_area, 0, 0};
+}
+} // namespace
+
+std::optional<KeepRule> keep_rule_named(std::string_view name)
+{
+    if (name == "newest")
+        return KeepRule::newest;
+    if (name == "largest")
+        return KeepRule::largest;
+    if (name == "first-area")
+        return KeepRule::first_area;
+    return std::nullopt;
+}
+
+std::size_t kept_member(const BoundTable& table, std::span<const std::uint32_t> members,
+                        KeepRule keep_rule)
+{
+    std::size_t kept = 0;
+    Preference best = preference(keep_rule, read_dupe_member(table, members[0]));
+    for (std::size_t position = 1; position < members.size(); ++position) {
+        Preference candidate = preference(keep_rule, read_dupe_member(table, members[position]));
+        if (candidate > best) {
+            best = candidate;
+            kept = position;
+        }
+    }
+    return kept;
+}
