@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ clang clang-format libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libclang-rt-14-dev tmux mawk time perl python3 python3-dbfread valgrind
-          ncurses-term)
+          ncurses-term nlohmann-json3-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

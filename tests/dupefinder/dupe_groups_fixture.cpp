@@ -25,3 +25,13 @@ TestRecord member_of(std::string dno, std::string size, std::string filedate)
 {
     return {.filename = "ALPHA", .dno = dno, .size = size, .filedate = filedate};
 }
+
+std::vector<TestRecord> two_groups_in_two_areas()
+{
+    return {
+        {"ALPHA", "ZIP", "  1", "UPLOADS", "    1024", "19931231", "A file"},
+        {"ALPHA", "ARJ", " 12", "GAMES", "     512", "19940231", "Same, \"better\""},
+        {"BETA", "ZIP", "  1", "UPLOADS", "     N/A", "19940105", "Beta"},
+        {"BETA", "ZIP", " 12", "GAMES", "     300", "19940104", "Beta too"},
+    };
+}

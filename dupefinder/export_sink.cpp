@@ -1,0 +1,26 @@
+#include "dupefinder/export_sink.h"
+
+namespace {
+void hand_on_pending(ExportSink& sink)
+{
+    if (!sink.failed && !sink.pending.empty())
+        sink.failed = !sink.write_block(sink.pending);
+    sink.pending.clear();
+}
+} // namespace
+
+void write_to_sink(ExportSink& sink, std::string_view bytes)
+{
+    if (sink.failed)
+        return;
+    sink.pending += bytes;
+    if (sink.write_block && sink.pending.size() >= export_block_bytes)
+        hand_on_pending(sink);
+}
+
+bool finish_sink(ExportSink& sink)
+{
+    if (sink.write_block)
+        hand_on_pending(sink);
+    return !sink.failed;
+}
