@@ -2,12 +2,10 @@
 #include "frontend/listings/line_parser.h"
 #include "frontend/ui/text_window.h"
 #include "tests/listings/listing_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temporary_directory.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -16,20 +14,8 @@ using Lines = std::vector<std::string>;
 // What the reader prints for the table, one line a header item or field value.
 Lines read_with_dbase_reader(const std::string& table_name)
 {
-    std::string command =
-        std::string(DBF_READER_PYTHON) + " " + DBF_READER_SCRIPT + " " + table_name + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> output(popen(command.c_str(), "r"), pclose);
-    Lines lines;
-    std::string line;
-    for (int character; output && (character = std::fgetc(output.get())) != EOF;) {
-        if (character != '\n') {
-            line.push_back(static_cast<char>(character));
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    return lines;
+    return command_output_lines(std::string(DBF_READER_PYTHON) + " " + DBF_READER_SCRIPT + " " +
+                                table_name + " 2>&1");
 }
 
 // Converts the listings in the order given, as the front end does, into a finished table.
