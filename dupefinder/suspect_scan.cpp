@@ -7,45 +7,34 @@ std::string_view without_trailing_blanks(std::string_view name)
     return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
 }
 
-// The scan's view of the names: the previous one and the key taken from it.
-struct Neighbours {
-    MatchMode match_mode;
-    std::string_view previous_name;
-    std::string_view key;
-};
-
-void take_as_previous(Neighbours& neighbours, std::string_view name)
+// How many records from the cursor's on form a run of matching neighbours: each name matches
+// the key taken from the name before it. One when the next name does not match.
+std::size_t run_length(const TableCursor& cursor, MatchMode match_mode)
 {
-    neighbours.previous_name = name;
-    neighbours.key = match_key(neighbours.match_mode, name);
+    std::size_t length = 1;
+    std::string_view previous = current_name(cursor);
+    while (std::optional<std::string_view> next = name_ahead(cursor, length)) {
+        if (!name_matches(match_mode, match_key(match_mode, previous), *next))
+            break;
+        previous = *next;
+        ++length;
+    }
+    return length;
 }
 
-// The group steps: the cursor starts on the group's second member and ends on the first
-// record after the group, or past the last record.
-void report_group(TableCursor& cursor, Neighbours& neighbours, SuspectReport& report,
+// Writes the group's members in name order and the separator after them, showing each
+// further member's name; the cursor ends on the first record after the group.
+void report_group(TableCursor& cursor, std::size_t members, SuspectReport& report,
                   StatusDisplay& display, std::int32_t& group_count)
 {
     ++group_count;
-    bool first_member = true;
-    std::string_view current = current_name(cursor);
-    do {
-        MemberValues values = current_member_values(cursor);
-        if (first_member) {
-            move_back(cursor);
-            write_suspect_line(report, neighbours.previous_name, current_member_values(cursor));
-            move_forward(cursor);
-            first_member = false;
-        }
-        write_suspect_line(report, current, values);
-        show_suspect_name(display, current);
-        take_as_previous(neighbours, current);
+    for (std::size_t member = 0; member < members; ++member) {
+        std::string_view name = current_name(cursor);
+        write_suspect_line(report, name, current_member_values(cursor));
+        if (member > 0)
+            show_suspect_name(display, name);
         move_forward(cursor);
-        if (at_end(cursor))
-            break;
-        current = current_name(cursor);
-    } while (name_matches(neighbours.match_mode, neighbours.key, current));
-    if (!at_end(cursor))
-        take_as_previous(neighbours, current);
+    }
     write_separator(report);
 }
 } // namespace
@@ -74,14 +63,11 @@ bool name_matches(MatchMode match_mode, std::string_view key, std::string_view c
 void scan_for_suspects(TableCursor& cursor, MatchMode match_mode, SuspectReport& report,
                        StatusDisplay& display, std::int32_t& group_count)
 {
-    Neighbours neighbours{match_mode, {}, {}};
-    take_as_previous(neighbours, current_name(cursor));
     while (!at_end(cursor) && !report.write_failed) {
-        move_forward(cursor);
-        std::string_view current = current_name(cursor);
-        if (!at_end(cursor) && name_matches(match_mode, neighbours.key, current))
-            report_group(cursor, neighbours, report, display, group_count);
+        std::size_t members = run_length(cursor, match_mode);
+        if (members > 1)
+            report_group(cursor, members, report, display, group_count);
         else
-            take_as_previous(neighbours, current);
+            move_forward(cursor);
     }
 }

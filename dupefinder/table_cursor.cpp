@@ -53,12 +53,6 @@ void move_forward(TableCursor& cursor)
     fetch_likely_group_members(cursor);
 }
 
-void move_back(TableCursor& cursor)
-{
-    if (cursor.position > 0)
-        --cursor.position;
-}
-
 bool at_end(const TableCursor& cursor)
 {
     return cursor.position >= cursor.index->entries.size();
@@ -66,10 +60,16 @@ bool at_end(const TableCursor& cursor)
 
 std::string_view current_name(const TableCursor& cursor)
 {
-    if (at_end(cursor))
-        return {};
-    const StoredName& name = cursor.index->entries[cursor.position].name;
-    return {name.data(), name.size()};
+    return name_ahead(cursor, 0).value_or(std::string_view{});
+}
+
+std::optional<std::string_view> name_ahead(const TableCursor& cursor, std::size_t places)
+{
+    std::size_t position = cursor.position + places;
+    if (position >= cursor.index->entries.size())
+        return std::nullopt;
+    const StoredName& name = cursor.index->entries[position].name;
+    return std::string_view{name.data(), name.size()};
 }
 
 MemberValues current_member_values(const TableCursor& cursor)

@@ -32,11 +32,13 @@ TableCursor cursor_over(const BoundTable& table, const NameIndex& index);
 
 void go_to_first(TableCursor& cursor);
 void move_forward(TableCursor& cursor);
-void move_back(TableCursor& cursor);
 // True when the table has no records or the cursor has moved past the last one.
 bool at_end(const TableCursor& cursor);
 
 // The current record's 8 stored FILENAME characters; the empty string past the last record.
 std::string_view current_name(const TableCursor& cursor);
+// The stored name of the record so many places after the current one in name order; nothing
+// past the last record.
+std::optional<std::string_view> name_ahead(const TableCursor& cursor, std::size_t places);
 // The current record's other values; all empty past the last record.
 MemberValues current_member_values(const TableCursor& cursor);

@@ -89,7 +89,7 @@ void check_name_index(const BoundTable& table, const NameIndex& index)
     }
 }
 
-// Forward to past the last record, then back to the first, reading each record on the way.
+// Forward to past the last record, reading each record on the way.
 void walk_cursor(const BoundTable& table, const NameIndex& index)
 {
     TableCursor cursor = cursor_over(table, index);
@@ -105,10 +105,7 @@ void walk_cursor(const BoundTable& table, const NameIndex& index)
     require(current_name(cursor).empty(), "a name past the last record");
     MemberValues past_end = current_member_values(cursor);
     require(past_end.dno == 0 && past_end.size == 0 && !past_end.filedate, "values past the end");
-    for (; visited > 0; --visited) {
-        move_back(cursor);
-        current_member_values(cursor);
-    }
+    require(!name_ahead(cursor, 0), "a name ahead past the last record");
 }
 
 // The group count that the run leaves at the status position; -1 when no count text is there.
