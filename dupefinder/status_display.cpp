@@ -1,6 +1,7 @@
 #include "dupefinder/status_display.h"
 
 #include "platform/code_page_437.h"
+#include "platform/screen_printing.h"
 
 #include <unistd.h>
 
@@ -26,30 +27,10 @@ void write_cells(TextScreen& screen, int row, int column, std::string_view text,
     }
 }
 
-// The cursor to the start of the next row, the screen scrolled up from the bottom row.
-void line_break_on_screen(TextScreen& screen)
+// Lines at the cursor wrap and scroll on the whole screen; a scroll brings in a plain row.
+PrintArea line_print_area(const StatusDisplay& display)
 {
-    screen.cursor_column = 1;
-    if (screen.cursor_row < screen_rows) {
-        ++screen.cursor_row;
-        return;
-    }
-    constexpr int row_bytes = 2 * screen_columns;
-    std::copy(screen.cells.begin() + row_bytes, screen.cells.end(), screen.cells.begin());
-    for (int column = 1; column <= screen_columns; ++column)
-        put_cell(screen, screen_rows, column, ' ', plain_attribute);
-}
-
-// Characters at the cursor as DOS prints them, wrapping at the row's end.
-void print_on_screen(TextScreen& screen, std::string_view text, std::uint8_t attribute)
-{
-    for (char character : text) {
-        if (screen.cursor_column > screen_columns)
-            line_break_on_screen(screen);
-        put_cell(screen, screen.cursor_row, screen.cursor_column,
-                 static_cast<std::uint8_t>(character), attribute);
-        ++screen.cursor_column;
-    }
+    return {full_screen_window, display.attribute, plain_attribute};
 }
 
 void write_to_stream(const StatusDisplay& display, std::string_view bytes)
@@ -152,8 +133,8 @@ void show_suspect_name(StatusDisplay& display, std::string_view name)
 void show_line_at_cursor(StatusDisplay& display, std::string_view text)
 {
     TextScreen& screen = status_screen(display);
-    line_break_on_screen(screen);
-    print_on_screen(screen, text, display.attribute);
+    line_break_in_window(screen, line_print_area(display));
+    print_in_window(screen, line_print_area(display), text);
     if (display.output == StatusOutput::screen_cells)
         return;
     if (display.output == StatusOutput::terminal_line) {

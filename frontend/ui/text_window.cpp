@@ -2,39 +2,12 @@
 
 #include "platform/terminal.h"
 
-#include <algorithm>
-
 namespace {
-
-void blank_row(Console& console, int row)
+// Printing in the window that is set, in the current colours.
+PrintArea print_area(const Console& console)
 {
-    for (int column = console.window.left_column; column <= console.window.right_column; ++column)
-        put_cell(console.screen, row, column, ' ', current_attribute(console));
+    return {console.window, current_attribute(console), current_attribute(console)};
 }
-
-// Moves the window's rows up by one and blanks its bottom row.
-void scroll_window(Console& console)
-{
-    const TextWindow& window = console.window;
-    int first = cell_offset(window.top_row, window.left_column);
-    int width_bytes = 2 * (window.right_column - window.left_column + 1);
-    for (int row = window.top_row; row < window.bottom_row; ++row) {
-        auto row_start = console.screen.cells.begin() + first + 160 * (row - window.top_row);
-        std::copy(row_start + 160, row_start + 160 + width_bytes, row_start);
-    }
-    blank_row(console, window.bottom_row);
-}
-
-void print_character(Console& console, std::uint8_t character)
-{
-    TextScreen& screen = console.screen;
-    if (screen.cursor_column > console.window.right_column)
-        print_line_break(console);
-    put_cell(screen, screen.cursor_row, screen.cursor_column, character,
-             current_attribute(console));
-    ++screen.cursor_column;
-}
-
 } // namespace
 
 void set_text_window(Console& console, const TextWindow& window)
@@ -57,7 +30,7 @@ void set_full_screen_window(Console& console)
 void clear_window(Console& console)
 {
     for (int row = console.window.top_row; row <= console.window.bottom_row; ++row)
-        blank_row(console, row);
+        blank_window_row(console.screen, console.window, row, current_attribute(console));
     locate(console, 1, 1);
     present_screen_throttled();
 }
@@ -91,19 +64,13 @@ int window_column(const Console& console)
 
 void print_text(Console& console, std::string_view text)
 {
-    for (char character : text)
-        print_character(console, static_cast<std::uint8_t>(character));
+    print_in_window(console.screen, print_area(console), text);
     present_screen_throttled();
 }
 
 void print_line_break(Console& console)
 {
-    TextScreen& screen = console.screen;
-    screen.cursor_column = console.window.left_column;
-    if (screen.cursor_row >= console.window.bottom_row)
-        scroll_window(console);
-    else
-        ++screen.cursor_row;
+    line_break_in_window(console.screen, print_area(console));
 }
 
 std::string printed_number(std::int64_t number)
