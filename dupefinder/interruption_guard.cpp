@@ -1,6 +1,7 @@
 #include "dupefinder/interruption_guard.h"
 
 #include "dupefinder/name_index.h"
+#include "platform/shell_output.h"
 
 #include <unistd.h>
 
@@ -12,8 +13,6 @@ StatusDisplay* guarded_display = nullptr;
 // The index's name as a C string, ready before any signal arrives.
 const std::string index_file_name(name_index_file_name);
 
-constexpr char show_cursor_and_end_line[] = "\x1B[?25h\n";
-
 // Only async-signal-safe calls: plain stores, write, unlink, raise.
 void end_on_signal(int signal_number)
 {
@@ -23,8 +22,8 @@ void end_on_signal(int signal_number)
     screen.cursor_top_line = display.start_cursor_top_line;
     screen.cursor_bottom_line = display.start_cursor_bottom_line;
     if (display.output == StatusOutput::terminal_line) {
-        [[maybe_unused]] ssize_t written = write(display.descriptor, show_cursor_and_end_line,
-                                                 sizeof show_cursor_and_end_line - 1);
+        write_output(display.descriptor, display.terminal.show_cursor);
+        write_output(display.descriptor, "\n");
     }
     unlink(index_file_name.c_str());
     std::signal(signal_number, SIG_DFL);

@@ -9,7 +9,9 @@
 
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 constexpr std::string_view help_text =
@@ -35,14 +37,15 @@ CalendarDate todays_date()
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-// The screen pruneway shares, else the terminal's current line, else lines of text.
+// The screen pruneway shares, else the current line of a terminal that can rewrite it, else
+// lines of text.
 StatusDisplay choose_status_display()
 {
     if (TextScreen* screen = attach_inherited_screen())
         return status_on_shared_screen(*screen);
-    if (isatty(STDOUT_FILENO))
-        return status_on_stream(StatusOutput::terminal_line, STDOUT_FILENO);
-    return status_on_stream(StatusOutput::text_lines, STDOUT_FILENO);
+    if (std::optional<TerminalLineControls> controls = terminal_line_controls(STDOUT_FILENO))
+        return status_on_terminal_line(STDOUT_FILENO, std::move(*controls));
+    return status_in_text_lines(STDOUT_FILENO);
 }
 } // namespace
 

@@ -3,18 +3,12 @@
 #include "platform/code_page_437.h"
 #include "platform/screen_printing.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
+#include <utility>
 
 namespace {
 // The terminal is shown a suspect name at most this often, like a frame of the front end.
 constexpr std::chrono::milliseconds name_showing_interval{33};
-
-constexpr std::string_view clear_to_end_of_line = "\x1B[K";
-constexpr std::string_view hide_terminal_cursor = "\x1B[?25l";
-constexpr std::string_view show_terminal_cursor = "\x1B[?25h";
 
 void write_cells(TextScreen& screen, int row, int column, std::string_view text,
                  std::uint8_t attribute)
@@ -31,18 +25,6 @@ void write_cells(TextScreen& screen, int row, int column, std::string_view text,
 PrintArea line_print_area(const StatusDisplay& display)
 {
     return {full_screen_window, display.attribute, plain_attribute};
-}
-
-void write_to_stream(const StatusDisplay& display, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = write(display.descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 // The status row from the status position on, trailing blanks cut, every byte as the glyph
@@ -69,12 +51,13 @@ void show_status_row(StatusDisplay& display)
     std::string text = status_row_text(display.own_screen);
     if (display.output == StatusOutput::terminal_line) {
         if (display.line == StreamLine::other_text)
-            write_to_stream(display, "\n");
-        write_to_stream(display, "\r" + text + std::string(clear_to_end_of_line));
+            write_output(display.descriptor, "\n");
+        write_output(display.descriptor,
+                     display.terminal.start_of_line + text + display.terminal.clear_to_end_of_line);
         display.line = StreamLine::status_row;
         display.status_row_unshown = false;
     } else {
-        write_to_stream(display, text + "\n");
+        write_output(display.descriptor, text + "\n");
     }
     display.last_shown = std::chrono::steady_clock::now();
 }
@@ -89,10 +72,18 @@ StatusDisplay status_on_shared_screen(TextScreen& screen)
     return display;
 }
 
-StatusDisplay status_on_stream(StatusOutput output, int descriptor)
+StatusDisplay status_on_terminal_line(int descriptor, TerminalLineControls controls)
+{
+    StatusDisplay display = status_in_text_lines(descriptor);
+    display.output = StatusOutput::terminal_line;
+    display.terminal = std::move(controls);
+    return display;
+}
+
+StatusDisplay status_in_text_lines(int descriptor)
 {
     StatusDisplay display;
-    display.output = output;
+    display.output = StatusOutput::text_lines;
     display.descriptor = descriptor;
     fill_with_blanks(display.own_screen);
     remember_start_cursor(display);
@@ -138,10 +129,10 @@ void show_line_at_cursor(StatusDisplay& display, std::string_view text)
     if (display.output == StatusOutput::screen_cells)
         return;
     if (display.output == StatusOutput::terminal_line) {
-        write_to_stream(display, "\n" + glyphs_in_utf8(text));
+        write_output(display.descriptor, "\n" + glyphs_in_utf8(text));
         display.line = StreamLine::other_text;
     } else {
-        write_to_stream(display, glyphs_in_utf8(text) + "\n");
+        write_output(display.descriptor, glyphs_in_utf8(text) + "\n");
     }
 }
 
@@ -149,7 +140,7 @@ void hide_cursor(StatusDisplay& display)
 {
     status_screen(display).cursor_visible = 0;
     if (display.output == StatusOutput::terminal_line && !display.cursor_hidden_on_terminal) {
-        write_to_stream(display, hide_terminal_cursor);
+        write_output(display.descriptor, display.terminal.hide_cursor);
         display.cursor_hidden_on_terminal = true;
     }
 }
@@ -165,9 +156,9 @@ void finish_status_output(StatusDisplay& display)
     if (display.line == StreamLine::status_row && display.status_row_unshown)
         show_status_row(display);
     if (display.cursor_hidden_on_terminal)
-        write_to_stream(display, show_terminal_cursor);
+        write_output(display.descriptor, display.terminal.show_cursor);
     display.cursor_hidden_on_terminal = false;
     if (display.line != StreamLine::empty)
-        write_to_stream(display, "\n");
+        write_output(display.descriptor, "\n");
     display.line = StreamLine::empty;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Where the dupe finder's texts go: into the cells of the screen the front end shares with it,
-// onto the current line of a terminal, or as lines of text when there is no terminal. The
-// driver and the scan write "at the status position" without knowing which.
+// onto the current line of a terminal, or as lines of text when there is no terminal that can
+// rewrite its line. The driver and the scan write "at the status position" without knowing
+// which; the platform layer prints, wraps and scrolls the cells and holds the terminal's
+// control strings.
 
+#include "platform/shell_output.h"
 #include "platform/text_screen.h"
 
 #include <chrono>
@@ -29,6 +32,7 @@ struct StatusDisplay {
     TextScreen* shared_screen = nullptr;
     TextScreen own_screen{};
     int descriptor = 1;
+    TerminalLineControls terminal; // on a terminal line only
     std::uint8_t attribute = plain_attribute;
     StreamLine line = StreamLine::empty;
     bool cursor_hidden_on_terminal = false;
@@ -41,8 +45,10 @@ struct StatusDisplay {
 };
 
 StatusDisplay status_on_shared_screen(TextScreen& screen);
-// A terminal (terminal_line) or a pipe or file (text_lines) on the descriptor.
-StatusDisplay status_on_stream(StatusOutput output, int descriptor);
+// The current line of the terminal on the descriptor, rewritten by the terminal's controls.
+StatusDisplay status_on_terminal_line(int descriptor, TerminalLineControls controls);
+// Lines of text on a pipe or file.
+StatusDisplay status_in_text_lines(int descriptor);
 
 // The screen the texts are written into.
 TextScreen& status_screen(StatusDisplay& display);

@@ -6,6 +6,7 @@
 #include "platform/terminal_colours.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_session.h"
+#include "platform/terminfo.h"
 
 #include <curses.h>
 
@@ -174,26 +175,6 @@ void open_terminal_file()
     }
 }
 
-// A terminfo string without its padding marks ($<...>).
-std::string capability(const char* name)
-{
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-        return {};
-    std::string text;
-    for (const char* at = value; *at != '\0'; ++at) {
-        if (at[0] == '$' && at[1] == '<') {
-            const char* end = std::strchr(at, '>');
-            if (end != nullptr) {
-                at = end;
-                continue;
-            }
-        }
-        text.push_back(*at);
-    }
-    return text;
-}
-
 // The cursor shapes by the terminal's DECSCUSR capability, when it has one.
 void read_cursor_shapes()
 {
@@ -203,13 +184,13 @@ void read_cursor_shapes()
         return;
     session.block_cursor = tiparm(shape, steady_block);
     session.underline_cursor = tiparm(shape, steady_underline);
-    session.default_cursor = capability("Se");
+    session.default_cursor = terminfo_string("Se");
 }
 
 std::string restore_sequence()
 {
-    return capability("sgr0") + capability("cnorm") + session.default_cursor + capability("rmkx") +
-           capability("rmcup");
+    return terminfo_string("sgr0") + terminfo_string("cnorm") + session.default_cursor +
+           terminfo_string("rmkx") + terminfo_string("rmcup");
 }
 
 void set_input_modes()

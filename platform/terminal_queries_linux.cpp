@@ -4,6 +4,7 @@
 
 #include "platform/cursor_position_report.h"
 #include "platform/terminal_session.h"
+#include "platform/terminfo.h"
 
 #include <curses.h>
 #include <term.h>
@@ -109,16 +110,8 @@ bool terminal_shows_colour()
     const char* no_colour = std::getenv("NO_COLOR");
     if (no_colour != nullptr && *no_colour != '\0')
         return false;
-    // The description is read on its own and dropped again; a terminal already taken over
-    // keeps its own.
-    TERMINAL* taken_over = cur_term;
-    int error = 0;
     int colours = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
-        colours = tigetnum("colors");
-        del_curterm(cur_term);
-    }
-    set_curterm(taken_over);
+    read_terminal_description(nullptr, STDOUT_FILENO, [&] { colours = tigetnum("colors"); });
     return colours >= 8;
 }
 

@@ -205,7 +205,7 @@ ChildRun run_with_file_size_limit(rlim_t limit_bytes)
         rlimit limit{limit_bytes, limit_bytes};
         setrlimit(RLIMIT_FSIZE, &limit);
         report_oversized_writes_as_errors();
-        StatusDisplay display = status_on_stream(StatusOutput::text_lines, descriptor);
+        StatusDisplay display = status_in_text_lines(descriptor);
         _exit(run_dupe_finder(" PW7", display, {run_date, plenty_of_space}));
     }
     int status = 0;

@@ -18,7 +18,8 @@ TEST(InterruptionGuard, ASignalShowsTheCursorDeletesTheIndexAndEndsTheProgram)
     pid_t child = fork();
     if (child == 0) {
         int descriptor = open("output", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        StatusDisplay display = status_on_stream(StatusOutput::terminal_line, descriptor);
+        StatusDisplay display = status_on_terminal_line(
+            descriptor, *terminal_line_controls_of_type("vt220", descriptor));
         guard_against_interruption(display);
         hide_cursor(display);
         show_status_text(display, "Indexing....");

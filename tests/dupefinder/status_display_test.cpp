@@ -83,12 +83,16 @@ TEST(StatusDisplay, TheCursorComesBackAsItWasAtTheStart)
     EXPECT_EQ(screen.cursor_bottom_line, 13);
 }
 
-// What a display writes to a stream, captured in a file.
+// What a display writes to a stream, captured in a file; a terminal line is a VT220's.
 template <typename Writes> std::string stream_output(StatusOutput output, Writes writes)
 {
     TemporaryDirectory directory;
     int descriptor = open("output", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    StatusDisplay display = status_on_stream(output, descriptor);
+    StatusDisplay display =
+        output == StatusOutput::terminal_line
+            ? status_on_terminal_line(descriptor,
+                                      *terminal_line_controls_of_type("vt220", descriptor))
+            : status_in_text_lines(descriptor);
     writes(display);
     close(descriptor);
     return read_file("output");
