@@ -6,8 +6,19 @@
 #include <string>
 #include <string_view>
 
+// How the child program ended.
+struct ChildEnd {
+    bool started = false;
+    int start_error = 0;   // the errno of a start that failed
+    int exit_status = 0;   // when it exited
+    int ending_signal = 0; // the signal that ended it; 0 when it exited
+    // SIGINT, SIGTERM or SIGHUP that reached this program while the child ran; it was passed
+    // on to the child, and the child was killed when it had not ended a few seconds later.
+    int interrupting_signal = 0;
+};
+
 // Starts the program directly (no shell) with the command tail as its one argument, hands
-// it the screen when that is a shared one, presents the screen while it runs and waits.
-// False when the program could not be started.
-bool run_child_program(std::string_view program_file, const std::string& command_tail,
-                       const TextScreen& screen);
+// it the screen when that is a shared one and the lock of the working directory when this
+// program holds it, presents the screen while it runs and waits for its end.
+ChildEnd run_child_program(std::string_view program_file, const std::string& command_tail,
+                           const TextScreen& screen);

@@ -1,13 +1,16 @@
 #include "platform/child_program.h"
 
+#include "platform/directory_lock.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
 #include "platform/terminal.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -20,26 +23,72 @@ namespace {
 
 // How long the front end sleeps between two looks at the running child.
 constexpr std::chrono::milliseconds child_poll_interval{5};
+// How long a child has to end after a signal was passed on to it.
+constexpr std::chrono::seconds child_grace_period{3};
 
-bool names_screen_variable(const char* entry)
+// The signals that end this program; while a child runs they are passed on to it first.
+constexpr std::array<int, 3> passed_on_signals = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t signal_to_pass_on = 0;
+
+extern "C" void note_signal(int signal_number)
 {
-    std::string_view text = entry;
-    std::string_view prefix = shared_screen_variable;
-    return text.size() > prefix.size() && text.starts_with(prefix) && text[prefix.size()] == '=';
+    signal_to_pass_on = signal_number;
 }
 
-// The program's own environment without a screen variable, and with one naming the
-// descriptor of the shared screen when there is one.
+// While it lives, the signals are noted instead of ending the program; a signal that the
+// program ignores stays ignored.
+class SignalsNoted {
+  public:
+    SignalsNoted()
+    {
+        signal_to_pass_on = 0;
+        struct sigaction noting {};
+        noting.sa_handler = note_signal;
+        sigemptyset(&noting.sa_mask);
+        for (std::size_t index = 0; index < passed_on_signals.size(); ++index) {
+            sigaction(passed_on_signals[index], nullptr, &previous_[index]);
+            if (previous_[index].sa_handler != SIG_IGN)
+                sigaction(passed_on_signals[index], &noting, nullptr);
+        }
+    }
+    ~SignalsNoted()
+    {
+        for (std::size_t index = 0; index < passed_on_signals.size(); ++index)
+            sigaction(passed_on_signals[index], &previous_[index], nullptr);
+    }
+    SignalsNoted(const SignalsNoted&) = delete;
+    SignalsNoted& operator=(const SignalsNoted&) = delete;
+
+  private:
+    std::array<struct sigaction, passed_on_signals.size()> previous_{};
+};
+
+bool names_variable(std::string_view entry, std::string_view variable)
+{
+    return entry.size() > variable.size() && entry.starts_with(variable) &&
+           entry[variable.size()] == '=';
+}
+
+void hand_down(std::vector<std::string>& entries, const char* variable,
+               std::optional<int> descriptor)
+{
+    if (descriptor)
+        entries.push_back(std::string(variable) + "=" + std::to_string(*descriptor));
+}
+
+// The program's own environment without descriptor variables, and with one naming each
+// descriptor handed down: the shared screen and the lock, when there are.
 std::vector<std::string> child_environment(std::optional<int> screen_descriptor)
 {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!names_screen_variable(*entry))
+        if (!names_variable(*entry, shared_screen_variable) &&
+            !names_variable(*entry, directory_lock_variable))
             entries.emplace_back(*entry);
     }
-    if (screen_descriptor)
-        entries.push_back(std::string(shared_screen_variable) + "=" +
-                          std::to_string(*screen_descriptor));
+    hand_down(entries, shared_screen_variable, screen_descriptor);
+    hand_down(entries, directory_lock_variable, held_lock_descriptor());
     return entries;
 }
 
@@ -52,27 +101,54 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts)
     return pointers;
 }
 
-std::optional<pid_t> start_child(std::string path, std::string command_tail,
-                                 std::vector<std::string> environment)
+// Starts the child: 0, or the errno of a start that failed.
+int start_child(std::string path, std::string command_tail, std::vector<std::string> environment,
+                pid_t& child)
 {
     std::vector<std::string> arguments{path, std::move(command_tail)};
     std::vector<char*> argument_pointers = pointers_to(arguments);
     std::vector<char*> environment_pointers = pointers_to(environment);
-    pid_t child = 0;
-    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argument_pointers.data(),
-                    environment_pointers.data()) != 0)
-        return std::nullopt;
-    return child;
+    return posix_spawn(&child, path.c_str(), nullptr, nullptr, argument_pointers.data(),
+                       environment_pointers.data());
+}
+
+void note_how_it_ended(ChildEnd& end, int status)
+{
+    if (WIFSIGNALED(status))
+        end.ending_signal = WTERMSIG(status);
+    else
+        end.exit_status = WEXITSTATUS(status);
+}
+
+// Passes a noted signal on to the child once, and kills the child when it is still there
+// after the grace period.
+void pass_on_signals(pid_t child, ChildEnd& end, std::chrono::steady_clock::time_point& kill_time)
+{
+    auto now = std::chrono::steady_clock::now();
+    if (signal_to_pass_on != 0 && end.interrupting_signal == 0) {
+        end.interrupting_signal = signal_to_pass_on;
+        kill(child, end.interrupting_signal);
+        kill_time = now + child_grace_period;
+    } else if (end.interrupting_signal != 0 && now >= kill_time) {
+        kill(child, SIGKILL);
+        kill_time = std::chrono::steady_clock::time_point::max();
+    }
 }
 
 // Presents the screen the child writes into until the child has ended.
-void present_until_ended(pid_t child)
+void present_until_ended(pid_t child, ChildEnd& end)
 {
+    std::chrono::steady_clock::time_point kill_time{};
     for (;;) {
         int status = 0;
         pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR))
+        if (ended == child) {
+            note_how_it_ended(end, status);
             break;
+        }
+        if (ended < 0 && errno != EINTR)
+            break;
+        pass_on_signals(child, end, kill_time);
         present_screen_throttled();
         std::this_thread::sleep_for(child_poll_interval);
     }
@@ -81,16 +157,24 @@ void present_until_ended(pid_t child)
 
 } // namespace
 
-bool run_child_program(std::string_view program_file, const std::string& command_tail,
-                       const TextScreen& screen)
+ChildEnd run_child_program(std::string_view program_file, const std::string& command_tail,
+                           const TextScreen& screen)
 {
+    ChildEnd end;
     std::optional<std::string> disk_name = find_plain_file(program_file);
-    if (!disk_name)
-        return false;
-    std::optional<pid_t> child = start_child("./" + *disk_name, command_tail,
-                                             child_environment(shared_screen_descriptor(screen)));
-    if (!child)
-        return false;
-    present_until_ended(*child);
-    return true;
+    if (!disk_name) {
+        end.start_error = last_file_error();
+        return end;
+    }
+    SignalsNoted noted;
+    pid_t child = 0;
+    end.start_error = start_child("./" + *disk_name, command_tail,
+                                  child_environment(shared_screen_descriptor(screen)), child);
+    if (end.start_error != 0) {
+        end.interrupting_signal = signal_to_pass_on;
+        return end;
+    }
+    end.started = true;
+    present_until_ended(child, end);
+    return end;
 }

@@ -11,6 +11,13 @@
 // The read-only bit of a DOS attribute byte.
 constexpr std::uint8_t read_only_attribute = 1;
 
+// The errno of the last operation of this service that failed (ENOENT for a DOS name that
+// names no plain file), kept as DOS keeps its extended error.
+int last_file_error();
+
+// The system's words for an errno, such as "Permission denied".
+std::string file_error_text(int error_number);
+
 // The name on disk of the plain file with this DOS name: an exact match first, else the one
 // file whose name matches ignoring case.
 std::optional<std::string> find_plain_file(std::string_view dos_name);
@@ -24,12 +31,28 @@ std::string upper_case_name(std::string_view name);
 // The file's size as its directory entry holds it.
 std::optional<std::uint64_t> file_size(std::string_view dos_name);
 
-// The DOS attribute byte: read-only when the owner may not write.
+// True when the exact name is a directory of the working directory.
+bool is_directory(std::string_view name);
+
+// True when the plain file of this DOS name is reached through a symbolic link.
+bool is_symbolic_link(std::string_view dos_name);
+
+// The DOS attribute byte: read-only when the owner may not write. Neither follows a symbolic
+// link: a link has no attributes to read or set (ELOOP).
 std::optional<std::uint8_t> read_attributes(std::string_view dos_name);
 bool set_attributes(std::string_view dos_name, std::uint8_t attributes);
 
+// Fails when a file of the new name exists.
 bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name);
+// Renames the file over a file of the new DOS name, which it replaces in one step.
+bool replace_file(std::string_view from_dos_name, std::string_view to_dos_name);
 bool delete_file(std::string_view dos_name);
+
+// The working directory's absolute path, for messages.
+std::string working_directory_path();
+
+// Puts the working directory's entries on the disk: the names created, renamed and deleted.
+bool flush_directory_to_disk();
 
 // Free bytes on the working directory's file system; 0 when it cannot be asked.
 std::uint64_t free_space_bytes();
@@ -75,6 +98,17 @@ struct IoResult {
 std::optional<File> open_for_reading(std::string_view dos_name);
 // Creates the file anew under the name as given (an old one of that DOS name is replaced).
 std::optional<File> create_file(std::string_view dos_name);
+
+// A file created under a name of its own: the prefix and six characters that no other file
+// of the working directory has.
+struct NamedFile {
+    File file;
+    std::string name;
+};
+std::optional<NamedFile> create_uniquely_named_file(std::string_view name_prefix);
+
+// True while the open file is the one that the DOS name stands for (same device and inode).
+bool is_file_named(const File& file, std::string_view dos_name);
 
 // Reads up to size bytes; fewer only at the end of the file.
 IoResult read_bytes(File& file, void* buffer, std::size_t size);

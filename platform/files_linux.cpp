@@ -10,9 +10,21 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// The errno of the last failed operation, for last_file_error().
+int last_error = 0;
+
+// Notes the errno of a failure; false, for the caller to pass on.
+bool failed(int error_number)
+{
+    last_error = error_number;
+    return false;
+}
 
 bool same_ignoring_case(std::string_view a, std::string_view b)
 {
@@ -53,6 +65,30 @@ std::string disk_name_for(std::string_view dos_name)
     return find_plain_file(dos_name).value_or(std::string(dos_name));
 }
 
+// A plain file's name on disk and its mode.
+struct NamedMode {
+    std::string name;
+    mode_t mode;
+};
+
+// The mode of the plain file of this DOS name, never of a symbolic link's target.
+std::optional<NamedMode> plain_file_mode(std::string_view dos_name)
+{
+    std::optional<std::string> name = find_plain_file(dos_name);
+    struct stat status {};
+    if (!name)
+        return std::nullopt;
+    if (lstat(name->c_str(), &status) != 0) {
+        failed(errno);
+        return std::nullopt;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        failed(ELOOP);
+        return std::nullopt;
+    }
+    return NamedMode{std::move(*name), status.st_mode};
+}
+
 // Repeats a read or write step until size bytes have moved, the file ends, or it fails.
 template <typename Step> IoResult move_all(std::size_t size, Step step)
 {
@@ -74,10 +110,22 @@ template <typename Step> IoResult move_all(std::size_t size, Step step)
 
 } // namespace
 
+int last_file_error()
+{
+    return last_error;
+}
+
+std::string file_error_text(int error_number)
+{
+    return std::strerror(error_number);
+}
+
 std::optional<std::string> find_plain_file(std::string_view dos_name)
 {
-    if (!is_plain_name(dos_name))
+    if (!is_plain_name(dos_name)) {
+        failed(ENOENT);
         return std::nullopt;
+    }
     std::string exact(dos_name);
     if (is_regular_file(exact))
         return exact;
@@ -90,8 +138,10 @@ std::optional<std::string> find_plain_file(std::string_view dos_name)
         }
         return matches < 2;
     });
-    if (matches != 1)
+    if (matches != 1) {
+        failed(ENOENT);
         return std::nullopt;
+    }
     return match;
 }
 
@@ -117,46 +167,101 @@ std::optional<std::uint64_t> file_size(std::string_view dos_name)
 {
     std::optional<std::string> name = find_plain_file(dos_name);
     struct stat status {};
-    if (!name || stat(name->c_str(), &status) != 0)
+    if (!name)
         return std::nullopt;
+    if (stat(name->c_str(), &status) != 0) {
+        failed(errno);
+        return std::nullopt;
+    }
     return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool is_directory(std::string_view name)
+{
+    struct stat status {};
+    return lstat(std::string(name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool is_symbolic_link(std::string_view dos_name)
+{
+    std::optional<std::string> name = find_plain_file(dos_name);
+    struct stat status {};
+    return name && lstat(name->c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 std::optional<std::uint8_t> read_attributes(std::string_view dos_name)
 {
-    std::optional<std::string> name = find_plain_file(dos_name);
-    struct stat status {};
-    if (!name || stat(name->c_str(), &status) != 0)
+    std::optional<NamedMode> file = plain_file_mode(dos_name);
+    if (!file)
         return std::nullopt;
-    return (status.st_mode & S_IWUSR) ? 0 : read_only_attribute;
+    return (file->mode & S_IWUSR) ? 0 : read_only_attribute;
 }
 
 bool set_attributes(std::string_view dos_name, std::uint8_t attributes)
 {
-    std::optional<std::string> name = find_plain_file(dos_name);
-    struct stat status {};
-    if (!name || stat(name->c_str(), &status) != 0)
+    std::optional<NamedMode> file = plain_file_mode(dos_name);
+    if (!file)
         return false;
-    mode_t mode = status.st_mode & 07777;
+    mode_t mode = file->mode & 07777;
     if (attributes & read_only_attribute)
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     else
         mode |= S_IWUSR;
-    return chmod(name->c_str(), mode) == 0;
+    if (fchmodat(AT_FDCWD, file->name.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+        return failed(errno);
+    return true;
 }
 
 bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name)
 {
     std::optional<std::string> from = find_plain_file(from_dos_name);
-    if (!from || !is_plain_name(to_dos_name) || find_plain_file(to_dos_name))
+    if (!from)
         return false;
-    return rename(from->c_str(), std::string(to_dos_name).c_str()) == 0;
+    if (!is_plain_name(to_dos_name))
+        return failed(EINVAL);
+    if (find_plain_file(to_dos_name))
+        return failed(EEXIST);
+    if (rename(from->c_str(), std::string(to_dos_name).c_str()) != 0)
+        return failed(errno);
+    return true;
+}
+
+bool replace_file(std::string_view from_dos_name, std::string_view to_dos_name)
+{
+    std::optional<std::string> from = find_plain_file(from_dos_name);
+    if (!from)
+        return false;
+    if (!is_plain_name(to_dos_name))
+        return failed(EINVAL);
+    if (rename(from->c_str(), disk_name_for(to_dos_name).c_str()) != 0)
+        return failed(errno);
+    return true;
 }
 
 bool delete_file(std::string_view dos_name)
 {
     std::optional<std::string> name = find_plain_file(dos_name);
-    return name && unlink(name->c_str()) == 0;
+    if (!name)
+        return false;
+    if (unlink(name->c_str()) != 0)
+        return failed(errno);
+    return true;
+}
+
+std::string working_directory_path()
+{
+    std::unique_ptr<char, void (*)(void*)> path(getcwd(nullptr, 0), std::free);
+    return path ? std::string(path.get()) : std::string(".");
+}
+
+bool flush_directory_to_disk()
+{
+    int descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failed(errno);
+    bool flushed = fsync(descriptor) == 0 || failed(errno);
+    ::close(descriptor);
+    return flushed;
 }
 
 std::uint64_t free_space_bytes()
@@ -205,22 +310,54 @@ std::optional<File> open_for_reading(std::string_view dos_name)
     if (!name)
         return std::nullopt;
     int descriptor = open(name->c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        failed(errno);
         return std::nullopt;
+    }
     return File(descriptor);
 }
 
 std::optional<File> create_file(std::string_view dos_name)
 {
-    if (!is_plain_name(dos_name))
+    if (!is_plain_name(dos_name)) {
+        failed(EINVAL);
         return std::nullopt;
+    }
     std::string name = disk_name_for(dos_name);
     unlink(name.c_str());
     int descriptor =
         open(std::string(dos_name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        failed(errno);
         return std::nullopt;
+    }
     return File(descriptor);
+}
+
+std::optional<NamedFile> create_uniquely_named_file(std::string_view name_prefix)
+{
+    std::string name = std::string(name_prefix) + "XXXXXX";
+    int descriptor = mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        failed(errno);
+        return std::nullopt;
+    }
+    // mkostemp makes the file private; it gets the mode that a created file gets.
+    mode_t creation_mask = umask(0);
+    umask(creation_mask);
+    fchmod(descriptor, 0666 & ~creation_mask);
+    return NamedFile{File(descriptor), std::move(name)};
+}
+
+bool is_file_named(const File& file, std::string_view dos_name)
+{
+    std::optional<std::string> name = find_plain_file(dos_name);
+    struct stat open_status {};
+    struct stat named_status {};
+    if (!name || fstat(file.descriptor(), &open_status) != 0 ||
+        stat(name->c_str(), &named_status) != 0)
+        return false;
+    return open_status.st_dev == named_status.st_dev && open_status.st_ino == named_status.st_ino;
 }
 
 IoResult read_bytes(File& file, void* buffer, std::size_t size)
@@ -249,19 +386,21 @@ IoResult write_bytes_at(File& file, std::uint64_t offset, const void* bytes, std
 std::optional<std::uint64_t> file_length(const File& file)
 {
     struct stat status {};
-    if (fstat(file.descriptor(), &status) != 0)
+    if (fstat(file.descriptor(), &status) != 0) {
+        failed(errno);
         return std::nullopt;
+    }
     return static_cast<std::uint64_t>(status.st_size);
 }
 
 bool truncate_file(File& file, std::uint64_t size)
 {
-    return ftruncate(file.descriptor(), static_cast<off_t>(size)) == 0;
+    return ftruncate(file.descriptor(), static_cast<off_t>(size)) == 0 || failed(errno);
 }
 
 bool flush_to_disk(File& file)
 {
-    return fsync(file.descriptor()) == 0;
+    return fsync(file.descriptor()) == 0 || failed(errno);
 }
 
 void report_oversized_writes_as_errors()

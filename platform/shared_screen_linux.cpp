@@ -1,12 +1,12 @@
 #include "platform/shared_screen.h"
 
+#include "platform/inherited_descriptor.h"
+
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -28,19 +28,6 @@ TextScreen* map_screen(int descriptor)
     return static_cast<TextScreen*>(address);
 }
 
-std::optional<int> inherited_descriptor()
-{
-    const char* text = std::getenv(shared_screen_variable);
-    if (text == nullptr)
-        return std::nullopt;
-    int descriptor = -1;
-    const char* end = text + std::strlen(text);
-    auto [last, error] = std::from_chars(text, end, descriptor);
-    if (error != std::errc() || last != end || descriptor < 3)
-        return std::nullopt;
-    return descriptor;
-}
-
 // Only a memory file of the screen's size is taken for the screen.
 bool holds_a_screen(int descriptor)
 {
@@ -49,15 +36,23 @@ bool holds_a_screen(int descriptor)
            status.st_size == static_cast<off_t>(sizeof(TextScreen));
 }
 
+// The memory file keeps the screen's size for good, so that no child can cut the mapping
+// short under the front end (a read past its end would end the front end by SIGBUS).
+bool fix_size(int descriptor)
+{
+    return ftruncate(descriptor, sizeof(TextScreen)) == 0 &&
+           fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0;
+}
+
 } // namespace
 
 TextScreen* create_shared_screen()
 {
-    int descriptor = memfd_create("pruneway-screen", 0);
+    int descriptor = memfd_create("pruneway-screen", MFD_ALLOW_SEALING);
     if (descriptor < 0)
         return nullptr;
     TextScreen* screen = nullptr;
-    if (ftruncate(descriptor, sizeof(TextScreen)) == 0)
+    if (fix_size(descriptor))
         screen = map_screen(descriptor);
     if (screen == nullptr) {
         close(descriptor);
@@ -77,7 +72,7 @@ std::optional<int> shared_screen_descriptor(const TextScreen& screen)
 
 TextScreen* attach_inherited_screen()
 {
-    std::optional<int> descriptor = inherited_descriptor();
+    std::optional<int> descriptor = inherited_descriptor(shared_screen_variable);
     if (!descriptor || !holds_a_screen(*descriptor))
         return nullptr;
     TextScreen* screen = map_screen(*descriptor);

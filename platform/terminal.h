@@ -30,5 +30,8 @@ void present_screen_throttled();
 // A first_row above last_row leaves nothing.
 void end_terminal_showing_rows(int first_row, int last_row);
 
+// Gives the terminal back and ends the program as the signal ends it.
+[[noreturn]] void end_terminal_by_signal(int signal_number);
+
 // Prints a line on the operator's screen while the terminal is not taken over.
 void print_plain_line(std::string_view text);

@@ -20,6 +20,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -314,6 +315,15 @@ void end_terminal_showing_rows(int first_row, int last_row)
             std::fprintf(output, "%s\n", row_as_text(*session.screen, row).c_str());
     std::fflush(output);
     close_terminal_file();
+}
+
+void end_terminal_by_signal(int signal_number)
+{
+    give_terminal_back();
+    close_terminal_file();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);
 }
 
 void print_plain_line(std::string_view text)

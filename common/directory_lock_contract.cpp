@@ -1,0 +1,17 @@
+#include "common/directory_lock_contract.h"
+
+std::string lock_refusal_line(const DirectoryLock& lock)
+{
+    std::string directory = working_directory_path();
+    switch (lock.outcome()) {
+    case LockOutcome::held:
+        break;
+    case LockOutcome::held_by_another_run:
+        return "Another run is using the listing directory " + directory + " (it holds " +
+               std::string(lock_file_name) + ").";
+    case LockOutcome::failed:
+        return "The listing directory " + directory + " cannot be locked: " +
+               std::string(lock_file_name) + ": " + file_error_text(lock.error_number());
+    }
+    return {};
+}

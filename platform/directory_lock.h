@@ -1,0 +1,44 @@
+#pragma once
+// One run per listing directory: an exclusive flock on a lock file of the working directory,
+// held from before anything there is created or deleted to the program's end. The child
+// program that the holder starts runs under the same lock: it inherits the locked descriptor,
+// named in its environment, and takes the lock through that descriptor, which only works
+// while it is the lock file of the child's working directory.
+
+#include "platform/files.h"
+
+#include <optional>
+#include <string_view>
+
+// The environment variable that names the inherited descriptor of the lock.
+constexpr const char* directory_lock_variable = "PRUNEWAY_LOCK_FD";
+
+enum class LockOutcome { held, held_by_another_run, failed };
+
+// Owned by a program's run; the lock ends with it.
+class DirectoryLock {
+  public:
+    // Takes the lock on the file of this DOS name, created when it is missing.
+    explicit DirectoryLock(std::string_view lock_file_dos_name);
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+    LockOutcome outcome() const
+    {
+        return outcome_;
+    }
+    // The errno of a failure to open or lock the file.
+    int error_number() const
+    {
+        return error_number_;
+    }
+
+  private:
+    File file_;
+    LockOutcome outcome_ = LockOutcome::failed;
+    int error_number_ = 0;
+};
+
+// The descriptor of the lock that this program holds, to hand down to its child program.
+std::optional<int> held_lock_descriptor();

@@ -1,0 +1,76 @@
+#include "platform/directory_lock.h"
+
+#include "platform/inherited_descriptor.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+// The descriptor of the lock held now, or -1.
+int held_descriptor = -1;
+
+bool same_file(int descriptor, const std::string& name)
+{
+    struct stat held {};
+    struct stat named {};
+    return fstat(descriptor, &held) == 0 && lstat(name.c_str(), &named) == 0 &&
+           S_ISREG(held.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The descriptor handed down by the parent program, when it is this lock file: a variable
+// alone that names some other descriptor does not count.
+std::optional<int> inherited_lock_file(const std::string& name)
+{
+    std::optional<int> descriptor = inherited_descriptor(directory_lock_variable);
+    if (!descriptor || !same_file(*descriptor, name))
+        return std::nullopt;
+    return descriptor;
+}
+
+// Left open across the start of a child program, which may inherit the lock.
+int open_lock_file(const std::string& name)
+{
+    return open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW, 0666);
+}
+
+} // namespace
+
+DirectoryLock::DirectoryLock(std::string_view lock_file_dos_name)
+{
+    std::string name = find_plain_file(lock_file_dos_name).value_or(std::string(lock_file_dos_name));
+    int descriptor = inherited_lock_file(name).value_or(-1);
+    if (descriptor < 0)
+        descriptor = open_lock_file(name);
+    if (descriptor < 0) {
+        error_number_ = errno;
+        return;
+    }
+    file_ = File(descriptor);
+    // Through an inherited descriptor this takes over the parent's lock, which it shares.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        error_number_ = errno;
+        outcome_ = errno == EWOULDBLOCK ? LockOutcome::held_by_another_run : LockOutcome::failed;
+        return;
+    }
+    outcome_ = LockOutcome::held;
+    held_descriptor = descriptor;
+}
+
+DirectoryLock::~DirectoryLock()
+{
+    if (outcome_ == LockOutcome::held && held_descriptor == file_.descriptor())
+        held_descriptor = -1;
+}
+
+std::optional<int> held_lock_descriptor()
+{
+    if (held_descriptor < 0)
+        return std::nullopt;
+    return held_descriptor;
+}
