@@ -2,18 +2,33 @@
 // The front end's run-time errors: raised where a failure happens, caught only where the run
 // can go on, and decided by their number in the main driver's one error handler.
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace error_number {
 constexpr int overflow = 6, subscript_out_of_range = 9, string_too_long = 15;
 constexpr int file_not_found = 53, disk_full = 61, input_past_end = 62;
-// A file operation of the hand-off failed, or the dupe finder could not be started.
+// A finished listing could not be deleted, for a reason other than its being gone.
+constexpr int listing_not_deleted = 70;
+// A file could not be opened, created, read, written, renamed or deleted, or the dupe finder
+// could not be started.
 constexpr int file_access_error = 75;
 } // namespace error_number
 
 struct RunError {
     int number;
+    // For a failed file operation: the file, and the system's errno of the failure.
+    std::optional<std::string> file_name = std::nullopt;
+    int system_error = 0;
 };
 
 [[noreturn]] inline void raise_run_error(int number)
 {
-    throw RunError{number};
+    throw RunError{number, std::nullopt, 0};
+}
+
+[[noreturn]] inline void raise_file_error(int number, std::string_view file_name, int system_error)
+{
+    throw RunError{number, std::string(file_name), system_error};
 }

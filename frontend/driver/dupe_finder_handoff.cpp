@@ -27,20 +27,21 @@ bool is_present(const char* name)
     return find_plain_file(name).has_value();
 }
 
-void require(bool succeeded)
+// A file operation on the named file that must succeed.
+void require(bool succeeded, const char* name)
 {
     if (!succeeded)
-        raise_run_error(error_number::file_access_error);
+        raise_file_error(error_number::file_access_error, name, last_file_error());
 }
 
 // True when the stored copy carried the read-only mark, which is then cleared.
 bool clear_read_only_mark(const char* name)
 {
     std::optional<std::uint8_t> attributes = read_attributes(name);
-    require(attributes.has_value());
+    require(attributes.has_value(), name);
     bool was_read_only = (*attributes & read_only_attribute) != 0;
     if (was_read_only)
-        require(set_attributes(name, 0));
+        require(set_attributes(name, 0), name);
     return was_read_only;
 }
 
@@ -48,20 +49,29 @@ bool clear_read_only_mark(const char* name)
 FinderState make_finder_ready(bool runnable_present, bool stored_present)
 {
     if (runnable_present && stored_present)
-        require(delete_file(stored_finder_name));
+        require(delete_file(stored_finder_name), stored_finder_name);
     else if (stored_present)
-        require(rename_file(stored_finder_name, runnable_finder_name));
+        require(rename_file(stored_finder_name, runnable_finder_name), stored_finder_name);
     else if (!runnable_present)
         return FinderState::missing;
     return FinderState::ready;
 }
 
-void report_missing_finder(Console& console)
+void report_finder_not_prepared(Console& console, std::string_view reason)
 {
-    print_text(console, "PAIRSCAN.OVL not found.");
+    print_text(console, reason);
     print_line_break(console);
     print_text(console, "The suspicious file list cannot be prepared.");
     print_line_break(console);
+}
+
+// The finder's read-only mark is never set or cleared through a symbolic link.
+const char* linked_finder_name()
+{
+    for (const char* name : {stored_finder_name, runnable_finder_name})
+        if (is_symbolic_link(name))
+            return name;
+    return nullptr;
 }
 
 bool operator_wants_run(Console& console)
@@ -72,47 +82,67 @@ bool operator_wants_run(Console& console)
     return answer != "N" && answer != "n";
 }
 
-void run_finder(Console& console)
+// Runs the finder in the blue box; afterwards the question window is set, so that any
+// message goes inside the box.
+ChildEnd run_finder(Console& console)
 {
     std::string command_tail(access_token);
     ask_finder_options(console, command_tail);
     set_full_screen_window(console);
     draw_work_box(console, BoxColours::blue);
-    require(run_child_program(runnable_finder_name, command_tail, console.screen));
+    ChildEnd end = run_child_program(runnable_finder_name, command_tail, console.screen);
     set_question_window(console);
+    return end;
 }
 
 // Deletes a left-over index and stores the finder back, read-only again when it was.
 void tidy_up_after_finder(bool stored_was_read_only)
 {
     if (is_present(name_index_file))
-        require(delete_file(name_index_file));
+        require(delete_file(name_index_file), name_index_file);
     if (!is_present(runnable_finder_name))
         return;
-    require(set_attributes(runnable_finder_name, 0));
-    require(rename_file(runnable_finder_name, stored_finder_name));
+    require(set_attributes(runnable_finder_name, 0), runnable_finder_name);
+    require(rename_file(runnable_finder_name, stored_finder_name), runnable_finder_name);
     if (stored_was_read_only)
-        require(set_attributes(stored_finder_name, read_only_attribute));
+        require(set_attributes(stored_finder_name, read_only_attribute), stored_finder_name);
+}
+
+FinderRun finder_run_of(const ChildEnd& end)
+{
+    if (end.interrupting_signal != 0)
+        return {FinderOutcome::interrupted, end.interrupting_signal};
+    if (end.ending_signal != 0 || end.exit_status != 0)
+        return {FinderOutcome::failed, 0};
+    return {FinderOutcome::succeeded, 0};
 }
 
 } // namespace
 
-void hand_off_to_dupe_finder(Console& console)
+FinderRun hand_off_to_dupe_finder(Console& console)
 {
     wait_seconds(console.clock, pause_before_handoff_seconds);
     print_line_break(console);
     print_line_break(console);
+    if (const char* linked_name = linked_finder_name()) {
+        report_finder_not_prepared(console, upper_case_name(linked_name) + " is a symbolic link.");
+        return {};
+    }
     bool runnable_present = is_present(runnable_finder_name);
     bool stored_present = is_present(stored_finder_name);
     bool stored_was_read_only = stored_present && clear_read_only_mark(stored_finder_name);
     if (make_finder_ready(runnable_present, stored_present) == FinderState::missing) {
-        report_missing_finder(console);
-        return;
+        report_finder_not_prepared(console, "PAIRSCAN.OVL not found.");
+        return {};
     }
     if (!operator_wants_run(console))
-        return;
-    run_finder(console);
+        return {};
+    ChildEnd end = run_finder(console);
     tidy_up_after_finder(stored_was_read_only);
+    // A finder that cannot be started is stored back first; the operator reads why.
+    if (!end.started && end.interrupting_signal == 0)
+        raise_file_error(error_number::file_access_error, stored_finder_name, end.start_error);
+    return finder_run_of(end);
 }
 
 std::int32_t read_back_group_count(const TextScreen& screen)

@@ -1,7 +1,7 @@
 #include "frontend/driver/error_handler.h"
 
-#include "frontend/run_error.h"
 #include "frontend/ui/text_window.h"
+#include "platform/files.h"
 
 #include <string>
 
@@ -27,6 +27,21 @@ void report_overlong_line(Console& console, RunState& state)
     state.format_error = true;
 }
 
+// The file of a failed file operation and the system's words for why, e.g.
+// "DIR3: Permission denied".
+std::string failed_file_text(const RunError& error)
+{
+    return error.file_name.value_or("") + ": " + file_error_text(error.system_error);
+}
+
+void report_undeleted_listing(Console& console, const RunError& error)
+{
+    print_text(console, error.file_name.value_or(""));
+    print_text(console, "  not deleted - ");
+    print_text(console, file_error_text(error.system_error));
+    print_line_break(console);
+}
+
 void report_disk_full(Console& console)
 {
     print_line_break(console);
@@ -34,12 +49,16 @@ void report_disk_full(Console& console)
     print_line_break(console);
 }
 
-void report_unidentified_error(Console& console, int number)
+void report_unidentified_error(Console& console, const RunError& error)
 {
     print_text(console, "     Unidentified Error...Quitting");
     print_line_break(console);
-    print_number(console, number);
+    print_number(console, error.number);
     print_line_break(console);
+    if (error.file_name) {
+        print_text(console, failed_file_text(error));
+        print_line_break(console);
+    }
 }
 
 } // namespace
@@ -50,6 +69,7 @@ AfterError after_error(int number)
     case error_number::file_not_found:
     case error_number::input_past_end:
     case error_number::string_too_long:
+    case error_number::listing_not_deleted:
         return AfterError::next_listing;
     case error_number::overflow:
         return AfterError::ask_range_again;
@@ -58,9 +78,9 @@ AfterError after_error(int number)
     }
 }
 
-AfterError handle_run_error(Console& console, RunState& state, int number)
+AfterError handle_run_error(Console& console, RunState& state, const RunError& error)
 {
-    switch (number) {
+    switch (error.number) {
     case error_number::file_not_found:
         report_missing_listing(console, state);
         break;
@@ -68,6 +88,9 @@ AfterError handle_run_error(Console& console, RunState& state, int number)
         break;
     case error_number::string_too_long:
         report_overlong_line(console, state);
+        break;
+    case error_number::listing_not_deleted:
+        report_undeleted_listing(console, error);
         break;
     case error_number::disk_full:
         report_disk_full(console);
@@ -77,10 +100,10 @@ AfterError handle_run_error(Console& console, RunState& state, int number)
         print_line_break(console);
         break;
     default:
-        report_unidentified_error(console, number);
+        report_unidentified_error(console, error);
         break;
     }
-    return after_error(number);
+    return after_error(error.number);
 }
 
 void advance_to_next_print_zone(Console& console)

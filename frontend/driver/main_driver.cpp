@@ -16,6 +16,7 @@
 #include "platform/files.h"
 
 #include <cctype>
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -44,7 +45,7 @@ RangeOutcome ask_range_until_counted(Console& console, RunState& state, RunOptio
         } catch (const RunError& error) {
             if (after_error(error.number) != AfterError::ask_range_again)
                 throw;
-            handle_run_error(console, state, error.number);
+            handle_run_error(console, state, error);
         }
     }
 }
@@ -62,14 +63,24 @@ void choose_names_mode(RunOptions& options)
     options.listing_count = static_cast<std::int16_t>(options.listing_list.size());
 }
 
+// The dupe finder on the table of an earlier run; the program then ends on the bottom row.
+void run_dupe_finder_alone(Console& console, RunState& state)
+{
+    state.finder = hand_off_to_dupe_finder(console);
+    set_full_screen_window(console);
+    locate(console, screen_rows, 1);
+}
+
 // Asks the setup questions; false when the dupe finder ran alone and the program ends.
 bool ask_setup_questions(Console& console, RunState& state, RunOptions& options)
 {
     options = RunOptions{};
     char naming_answer = ask_naming_mode(console);
     if (naming_answer == 'D') {
-        if (ask_range_until_counted(console, state, options) == RangeOutcome::dupe_finder_ran)
+        if (ask_range_until_counted(console, state, options) == RangeOutcome::dupe_finder_alone) {
+            run_dupe_finder_alone(console, state);
             return false;
+        }
     } else if (naming_answer == '1') {
         options.naming_mode = NamingMode::one_file;
         choose_one_file(console, options);
@@ -101,14 +112,26 @@ void secure_records(const RunOptions& options, TableWriter& writer)
         write_out_table(writer);
 }
 
+// A listing that has gone is not found; one that stays names the system's reason.
+void delete_listing(std::string_view name)
+{
+    std::string disk_name = find_plain_file(name).value_or(std::string(name));
+    if (delete_file(disk_name))
+        return;
+    int reason = last_file_error();
+    if (reason == ENOENT)
+        raise_run_error(error_number::file_not_found);
+    raise_file_error(error_number::listing_not_deleted, disk_name, reason);
+}
+
 void close_out_listing(Console& console, const RunOptions& options, const RunState& state,
                        int progress_row)
 {
     locate(console, progress_row, finished_mark_column);
     print_text(console, "FINISHED      ");
     print_line_break(console);
-    if (deletes_listings(options) && !delete_file(listing_file_name(state.current_listing_name)))
-        raise_run_error(error_number::file_not_found);
+    if (deletes_listings(options))
+        delete_listing(listing_file_name(state.current_listing_name));
 }
 
 // Converts entry k of the listing list.
@@ -143,7 +166,7 @@ void convert_listings(Console& console, const RunOptions& options, RunState& sta
         } catch (const RunError& error) {
             if (after_error(error.number) != AfterError::next_listing)
                 throw;
-            handle_run_error(console, state, error.number);
+            handle_run_error(console, state, error);
             secure_records(options, writer);
         }
     }
@@ -166,11 +189,18 @@ void run_conversion(Console& console, const RunOptions& options, RunState& state
     state.record_count = writer.record_count;
 }
 
+bool interrupted(const RunState& state)
+{
+    return state.finder.outcome == FinderOutcome::interrupted;
+}
+
 void run_dupe_finder(Console& console, RunState& state)
 {
     discard_pending_keys(console.keyboard);
     if (state.record_count >= fewest_records_for_finder) {
-        hand_off_to_dupe_finder(console);
+        state.finder = hand_off_to_dupe_finder(console);
+        if (interrupted(state))
+            return;
         state.group_count = read_back_group_count(console.screen);
     } else {
         print_text(console, "Few records processed - finder not run.");
@@ -197,8 +227,12 @@ void show_closing(Console& console, RunState& state)
     print_number(console, state.record_count);
     print_text(console, "file descriptions processed to BBS_dirs.dbf.");
     locate(console, state.start_row + 1, 1);
-    print_number(console, state.group_count);
-    print_text(console, "dupe groups noted.");
+    if (state.finder.outcome == FinderOutcome::failed) {
+        print_text(console, "Dupe finder failed - BBS_DIRS.DUP not written.");
+    } else {
+        print_number(console, state.group_count);
+        print_text(console, "dupe groups noted.");
+    }
     if (state.format_error)
         print_format_error_lines(console);
     for (int i = 0; i < 10; ++i)
@@ -221,15 +255,23 @@ RunEnd run_front_end(Console& console, RunState& state, int start_row)
         show_opening(console);
         RunOptions options;
         if (!ask_setup_questions(console, state, options))
-            return RunEnd::dupe_finder_alone;
+            return interrupted(state) ? RunEnd::interrupted : RunEnd::dupe_finder_alone;
         run_conversion(console, options, state);
         run_dupe_finder(console, state);
+        if (interrupted(state))
+            return RunEnd::interrupted;
         show_closing(console, state);
         return RunEnd::normal;
     } catch (const RunError& error) {
-        handle_run_error(console, state, error.number);
+        handle_run_error(console, state, error);
         return end_for_error(error.number);
     }
+}
+
+int exit_status(RunEnd end, const RunState& state)
+{
+    bool ended_well = end == RunEnd::normal || end == RunEnd::dupe_finder_alone;
+    return ended_well && state.finder.outcome != FinderOutcome::failed ? 0 : 1;
 }
 
 SummaryRows summary_rows(const Console& console, const RunState& state)

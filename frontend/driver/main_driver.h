@@ -16,3 +16,7 @@ struct SummaryRows {
     int last_row;
 };
 SummaryRows summary_rows(const Console& console, const RunState& state);
+
+// The exit status of a run that did not end by a signal: 0 for a normal end and for the dupe
+// finder alone, unless the dupe finder failed; 1 for every other end.
+int exit_status(RunEnd end, const RunState& state);

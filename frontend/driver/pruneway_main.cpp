@@ -1,5 +1,6 @@
 // pruneway: converts the BBS file listings of the working directory into BBS_DIRS.DBF and
 // starts the dupe finder on it.
+#include "common/directory_lock_contract.h"
 #include "frontend/driver/main_driver.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
@@ -64,6 +65,12 @@ int main(int argc, char** argv)
         print_plain_line("sorry----color monitors only");
         return 1;
     }
+    // Held to the end; the dupe finder that the run starts runs under it.
+    DirectoryLock lock(lock_file_name);
+    if (lock.outcome() != LockOutcome::held) {
+        std::fprintf(stderr, "pruneway: %s\n", lock_refusal_line(lock).c_str());
+        return 1;
+    }
     report_oversized_writes_as_errors();
     TextScreen& screen = program_screen();
     int start_row = ask_start_row();
@@ -73,6 +80,8 @@ int main(int argc, char** argv)
     Console console{screen};
     RunState state;
     RunEnd end = run_front_end(console, state, start_row);
+    if (end == RunEnd::interrupted)
+        end_terminal_by_signal(state.finder.interrupting_signal);
     leave_terminal(end, console, state);
-    return end == RunEnd::normal || end == RunEnd::dupe_finder_alone ? 0 : 1;
+    return exit_status(end, state);
 }

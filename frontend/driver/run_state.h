@@ -1,6 +1,7 @@
 #pragma once
 // What the main driver keeps beside the run options while a run goes on.
 
+#include "frontend/driver/dupe_finder_handoff.h"
 #include "frontend/ui/screen_effects.h"
 
 #include <cstdint>
@@ -14,10 +15,12 @@ struct RunState {
     std::int32_t record_count = 0;
     bool format_error = false; // raised by malformed records and overlong lines; never lowered
     std::int32_t group_count = 0;
+    FinderRun finder; // how the dupe finder's run ended
     // The listing being converted, for the error handler's messages.
     int current_entry_number = 0;
     std::string current_listing_name;
 };
 
-// How a run of the front end ended; each end leaves the terminal in its own way.
-enum class RunEnd { normal, dupe_finder_alone, disk_full, unidentified_error };
+// How a run of the front end ended; each end leaves the terminal in its own way. An
+// interrupted run ends by the signal that came while the dupe finder ran.
+enum class RunEnd { normal, dupe_finder_alone, disk_full, unidentified_error, interrupted };

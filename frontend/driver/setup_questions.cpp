@@ -1,6 +1,5 @@
 #include "frontend/driver/setup_questions.h"
 
-#include "frontend/driver/dupe_finder_handoff.h"
 #include "frontend/run_error.h"
 #include "frontend/ui/field_editor.h"
 #include "frontend/ui/text_window.h"
@@ -156,12 +155,8 @@ RangeOutcome ask_directory_range(Console& console, RunOptions& options)
     std::int16_t start = ask_start(console);
     while (start > highest_start)
         start = ask_start(console);
-    if (start == 0) {
-        hand_off_to_dupe_finder(console);
-        set_full_screen_window(console);
-        locate(console, screen_rows, 1);
-        return RangeOutcome::dupe_finder_ran;
-    }
+    if (start == 0)
+        return RangeOutcome::dupe_finder_alone;
     std::int16_t end = ask_end(console, start);
     clear_window(console);
     fill_listing_list(options, start, end);

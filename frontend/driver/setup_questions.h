@@ -9,11 +9,11 @@
 // "D", "N" or "1", or a blank for a blank answer (which the driver takes as names mode).
 char ask_naming_mode(Console& console);
 
-enum class RangeOutcome { listings_chosen, dupe_finder_ran };
+enum class RangeOutcome { listings_chosen, dupe_finder_alone };
 
-// Fills the listing list, listing count and first directory number. A START of 0 runs the
-// dupe finder on the table of an earlier run instead, sets the full-screen window, puts the
-// cursor at row 25, column 1 and gives dupe_finder_ran: the program then ends.
+// Fills the listing list, listing count and first directory number. A START of 0 gives
+// dupe_finder_alone instead: the dupe finder is to run on the table of an earlier run, and
+// then the program ends.
 RangeOutcome ask_directory_range(Console& console, RunOptions& options);
 
 // The typed name, blank-filled to 12 characters.

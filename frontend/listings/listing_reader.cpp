@@ -31,7 +31,7 @@ bool byte_waiting(Listing& listing)
     }
     IoResult result = read_bytes(listing.file, listing.block.data(), listing.block.size());
     if (!result.ok())
-        raise_run_error(error_number::file_access_error);
+        raise_file_error(error_number::file_access_error, listing.file_name, result.error_number);
     const void* mark = std::memchr(listing.block.data(), end_of_file_mark, result.bytes);
     listing.ctrl_z_in_block = mark != nullptr;
     listing.block_position = 0;
@@ -141,17 +141,19 @@ std::string_view listing_file_name(std::string_view name)
 Listing open_listing(std::string_view name)
 {
     std::string_view dos_name = listing_file_name(name);
-    std::optional<File> file = open_for_reading(dos_name);
-    if (!file) {
-        // A listing that is there but cannot be read is no missing listing.
-        raise_run_error(find_plain_file(dos_name) ? error_number::file_access_error
-                                                  : error_number::file_not_found);
-    }
+    std::optional<std::string> disk_name = find_plain_file(dos_name);
+    if (!disk_name)
+        raise_run_error(error_number::file_not_found);
+    std::optional<File> file = open_for_reading(*disk_name);
+    // A listing that is there but cannot be read is no missing listing.
+    if (!file)
+        raise_file_error(error_number::file_access_error, *disk_name, last_file_error());
     Listing listing;
     listing.file = std::move(*file);
+    listing.file_name = std::move(*disk_name);
     std::optional<std::uint64_t> length = file_length(listing.file);
     if (!length)
-        raise_run_error(error_number::file_access_error);
+        raise_file_error(error_number::file_access_error, listing.file_name, last_file_error());
     listing.size_bytes = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(*length, std::numeric_limits<std::uint32_t>::max()));
     listing.block.resize(read_block_bytes);

@@ -1,7 +1,8 @@
 #pragma once
 // Which files are the listings of a run, and reading one: lines, its size, its headers.
 // Failures are run-time errors: 53 no such listing, 62 a read past its end, 15 a line longer
-// than 32,750 characters.
+// than 32,750 characters, and the file access error, with the file and the system's reason,
+// for a listing that is there but cannot be read.
 
 #include "frontend/listings/current_directory.h"
 #include "frontend/listings/header_layout.h"
@@ -18,6 +19,7 @@ constexpr std::size_t max_line_length = 32750;
 // An open listing, read in large blocks; closes itself.
 struct Listing {
     File file;
+    std::string file_name; // its name on disk, for the message of a failed read
     std::uint32_t size_bytes = 0;
     std::vector<char> block;
     std::size_t block_length = 0; // bytes of the block read from the file, up to a Ctrl-Z

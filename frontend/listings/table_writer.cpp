@@ -4,6 +4,7 @@
 #include "frontend/run_error.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -21,10 +22,31 @@ constexpr std::size_t width_of(Field field)
     return static_cast<std::size_t>(directory_fields[field].length);
 }
 
-[[noreturn]] void raise_write_error(int error_number)
+[[noreturn]] void raise_write_error(int system_error)
 {
-    raise_run_error(is_disk_full_error(error_number) ? error_number::disk_full
-                                                     : error_number::file_access_error);
+    raise_file_error(is_disk_full_error(system_error) ? error_number::disk_full
+                                                      : error_number::file_access_error,
+                     table_file_name, system_error);
+}
+
+// A file operation on the table or its backup that must succeed.
+void require(bool succeeded, std::string_view file_name)
+{
+    if (!succeeded)
+        raise_file_error(error_number::file_access_error, file_name, last_file_error());
+}
+
+// An old table is kept when it holds at least one record; an empty one is deleted, so that
+// runs without records never push out a backup that holds some.
+void set_old_table_aside()
+{
+    std::optional<std::uint64_t> old_size = file_size(table_file_name);
+    if (!old_size)
+        return;
+    if (*old_size >= record_offset(1))
+        require(replace_file(table_file_name, backup_table_file_name), backup_table_file_name);
+    else
+        require(delete_file(table_file_name), table_file_name);
 }
 
 // Copies the text cut to width; returns the place after it.
@@ -59,11 +81,11 @@ std::array<char, 3> directory_number_field(std::int16_t number)
     return {text[5], text[6], text[7]};
 }
 
-bool put_count_into_header(TableWriter& writer)
+IoResult put_count_into_header(TableWriter& writer)
 {
     std::array<std::uint8_t, 4> count =
         little_endian_count(static_cast<std::uint32_t>(writer.records_on_disk));
-    return write_bytes_at(writer.file, record_count_offset, count.data(), count.size()).ok();
+    return write_bytes_at(writer.file, record_count_offset, count.data(), count.size());
 }
 
 // After a failed write: cuts a partial record off and counts the whole ones in the header.
@@ -86,17 +108,18 @@ void write_pending_records(TableWriter& writer)
     if (!result.ok())
         keep_whole_records(writer, result);
     writer.records_on_disk += static_cast<std::int32_t>(result.bytes / table_record_bytes);
-    if (!put_count_into_header(writer))
-        raise_run_error(error_number::file_access_error);
+    IoResult counted = put_count_into_header(writer);
+    if (!counted.ok())
+        raise_write_error(counted.error_number);
 }
 
 } // namespace
 
 TableWriter create_table()
 {
+    set_old_table_aside();
     std::optional<File> file = create_file(table_file_name);
-    if (!file)
-        raise_run_error(error_number::file_access_error);
+    require(file.has_value(), table_file_name);
     TableWriter writer;
     writer.file = std::move(*file);
     writer.pending.resize(records_per_block * table_record_bytes);
@@ -139,8 +162,14 @@ void write_out_table(TableWriter& writer)
 void make_table_durable(TableWriter& writer)
 {
     write_out_table(writer);
-    if (!flush_to_disk(writer.file))
-        raise_run_error(error_number::file_access_error);
+    require(flush_to_disk(writer.file), table_file_name);
+    if (!writer.directory_on_disk)
+        require(flush_directory_to_disk(), working_directory_path());
+    writer.directory_on_disk = true;
+    // A table that lost its name to another file would not hold the listings' entries.
+    if (!is_file_named(writer.file, table_file_name))
+        raise_file_error(error_number::file_access_error, table_file_name,
+                         find_plain_file(table_file_name) ? ESTALE : ENOENT);
 }
 
 void finish_table(TableWriter& writer)

@@ -1,14 +1,19 @@
 #pragma once
 // The writer of BBS_DIRS.DBF. Owns the open table and the count of appended records.
 // Records are written out in blocks, each block counted in the header as it is written, so
-// that the header counts the whole records on disk. Failures are run-time errors: a full
-// disk raises error 61, any other failure the file access error.
+// that the header counts the whole records on disk. Failures are run-time errors that name
+// the file and the system's reason: a full disk raises error 61, any other failure the file
+// access error.
 
 #include "frontend/listings/directory_record.h"
 #include "platform/files.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+// Where a new conversion keeps the table it replaces, when that table holds records.
+constexpr std::string_view backup_table_file_name = "BBS_DIRS.BAK";
 
 struct TableWriter {
     File file;
@@ -16,9 +21,12 @@ struct TableWriter {
     std::int32_t records_on_disk = 0;  // written out and counted in the header
     std::vector<std::uint8_t> pending; // room for a block of record images not yet written
     std::size_t pending_bytes = 0;
+    bool directory_on_disk = false; // the table's name is on the disk
 };
 
-// Deletes an old table, creates it anew with its header (record count 0) and keeps it open.
+// Sets an old table aside (kept as BBS_DIRS.BAK, replacing an older backup, when it holds a
+// record; else deleted), creates the table anew with its header (record count 0) and keeps
+// it open.
 TableWriter create_table();
 
 // Appends the record; true when it was malformed (a short SIZE or FILEDATE, filled to 81
@@ -29,8 +37,9 @@ bool append_record(TableWriter& writer, const DirectoryRecord& record);
 // fills up keeps only whole records, counted in the header.
 void write_out_table(TableWriter& writer);
 
-// Writes out the table as write_out_table does and puts it on the disk, so that the listings
-// its records came from can be deleted.
+// Writes out the table as write_out_table does and puts it on the disk, and once its name as
+// well, so that the listings its records came from can be deleted; raises the file access
+// error when the open table is no longer the file named BBS_DIRS.DBF.
 void make_table_durable(TableWriter& writer);
 
 // Writes the end marker after the last record and the final count, and closes the table.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -49,7 +50,10 @@ TEST(ChildProgram, GetsTheCommandTailAsItsOneArgumentAndWritesIntoTheSharedScree
     place_stand_in("pairscan.exe", 0755);
     fill_with_blanks(shared_screen());
 
-    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7sl", shared_screen()));
+    ChildEnd end = run_child_program("pairscan.exe", "PW7sl", shared_screen());
+    ASSERT_TRUE(end.started);
+    EXPECT_EQ(end.exit_status, 0);
+    EXPECT_EQ(end.ending_signal, 0);
 
     auto notes = stand_in_run_notes();
     EXPECT_EQ(notes["arguments"], "1");
@@ -63,7 +67,7 @@ TEST(ChildProgram, ShellCharactersInTheTailReachTheProgramUnchanged)
     TemporaryDirectory directory;
     place_stand_in("pairscan.exe", 0755);
 
-    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7 ; touch hacked", shared_screen()));
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7 ; touch hacked", shared_screen()).started);
 
     EXPECT_EQ(stand_in_run_notes()["tail"], "PW7 ; touch hacked");
     EXPECT_FALSE(file_exists("hacked"));
@@ -77,7 +81,7 @@ TEST(ChildProgram, AScreenThatIsNotSharedIsNotHandedOverEvenWhenOneWasHandedDown
                                    std::to_string(*shared_screen_descriptor(shared_screen())));
     TextScreen private_screen;
 
-    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", private_screen));
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", private_screen).started);
 
     EXPECT_EQ(stand_in_run_notes()["screen"], "no");
 }
@@ -87,22 +91,29 @@ TEST(ChildProgram, ARunnableNameInTheWorkingDirectoryTakesNoHeedOfItsCase)
     TemporaryDirectory directory;
     place_stand_in("PAIRSCAN.EXE", 0755);
 
-    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", shared_screen()));
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", shared_screen()).started);
 
     EXPECT_EQ(stand_in_run_notes()["tail"], "PW7");
 }
 
-TEST(ChildProgram, IsNotStartedFromThePathOrWithoutExecutePermission)
+TEST(ChildProgram, IsNotStartedFromThePathOrWithoutExecutePermissionOrWhenNoProgram)
 {
     TemporaryDirectory directory;
     std::filesystem::create_directory("bin");
     place_stand_in("bin/pairscan.exe", 0755);
     EnvironmentSetting path("PATH", directory.path() + "/bin");
 
-    EXPECT_FALSE(run_child_program("pairscan.exe", "PW7", shared_screen()));
+    ChildEnd from_path = run_child_program("pairscan.exe", "PW7", shared_screen());
+    EXPECT_FALSE(from_path.started);
+    EXPECT_EQ(from_path.start_error, ENOENT);
 
     place_stand_in("pairscan.exe", 0644);
-    EXPECT_FALSE(run_child_program("pairscan.exe", "PW7", shared_screen()));
+    ChildEnd not_executable = run_child_program("pairscan.exe", "PW7", shared_screen());
+    EXPECT_FALSE(not_executable.started);
+    EXPECT_EQ(not_executable.start_error, EACCES);
+    write_file("pairscan.exe", "no program");
+    std::filesystem::permissions("pairscan.exe", std::filesystem::perms(0755));
+    EXPECT_EQ(run_child_program("pairscan.exe", "PW7", shared_screen()).start_error, ENOEXEC);
     EXPECT_TRUE(stand_in_run_notes().empty());
 }
 

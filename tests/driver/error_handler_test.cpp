@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ErrorHandler, AMissingListingIsNotedAtTheNextPrintZone)
     for (const Case& c : cases) {
         SetUp();
         state.current_entry_number = c.entry_number;
-        EXPECT_EQ(handle_run_error(console, state, error_number::file_not_found),
+        EXPECT_EQ(handle_run_error(console, state, RunError{error_number::file_not_found}),
                   AfterError::next_listing);
         std::string row = c.row;
         row.resize(17, ' ');
@@ -71,7 +72,7 @@ TEST_F(ErrorHandler, PrintZonesPastColumn66BecomeALineBreak)
 TEST_F(ErrorHandler, AnOverlongLineNamesTheListingAndRaisesTheFormatError)
 {
     state.current_listing_name = "pcbfiles.lst";
-    EXPECT_EQ(handle_run_error(console, state, error_number::string_too_long),
+    EXPECT_EQ(handle_run_error(console, state, RunError{error_number::string_too_long}),
               AfterError::next_listing);
     EXPECT_EQ(window_row_text(1), padded("READ ERRORS in pcbfiles.lst  not a valid DIR"));
     EXPECT_TRUE(state.format_error);
@@ -79,7 +80,7 @@ TEST_F(ErrorHandler, AnOverlongLineNamesTheListingAndRaisesTheFormatError)
 
 TEST_F(ErrorHandler, APastEndReadIsSilent)
 {
-    EXPECT_EQ(handle_run_error(console, state, error_number::input_past_end),
+    EXPECT_EQ(handle_run_error(console, state, RunError{error_number::input_past_end}),
               AfterError::next_listing);
     EXPECT_EQ(window_row_text(1), std::string(54, ' '));
     EXPECT_FALSE(state.format_error);
@@ -104,12 +105,30 @@ TEST_F(ErrorHandler, EndsAndAsksAgainByTheNumberAlone)
     for (const Case& c : cases) {
         SetUp();
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(handle_run_error(console, state, c.number), c.after);
+        EXPECT_EQ(handle_run_error(console, state, RunError{c.number}), c.after);
         EXPECT_EQ(screen_text(screen, 15, 12, static_cast<int>(std::strlen(c.first_row))),
                   c.first_row);
         EXPECT_EQ(screen_text(screen, 16, 12, static_cast<int>(std::strlen(c.second_row))),
                   c.second_row);
     }
+}
+
+TEST_F(ErrorHandler, AFailedFileOperationNamesTheFileAndTheSystemsReasonBelowTheNumber)
+{
+    RunError error{error_number::file_access_error, "BBS_DIRS.DBF", EACCES};
+    EXPECT_EQ(handle_run_error(console, state, error), AfterError::end_program);
+    EXPECT_EQ(window_row_text(1), padded("     Unidentified Error...Quitting"));
+    EXPECT_EQ(window_row_text(2), padded(" 75 "));
+    EXPECT_EQ(window_row_text(3), padded("BBS_DIRS.DBF: Permission denied"));
+    EXPECT_EQ(window_row(console), 4);
+}
+
+TEST_F(ErrorHandler, AListingThatStaysIsNamedWithTheReasonAndTheRunGoesOn)
+{
+    RunError error{error_number::listing_not_deleted, "DIR4", EPERM};
+    EXPECT_EQ(handle_run_error(console, state, error), AfterError::next_listing);
+    EXPECT_EQ(window_row_text(1), padded("DIR4  not deleted - Operation not permitted"));
+    EXPECT_EQ(window_row(console), 2);
 }
 
 } // namespace

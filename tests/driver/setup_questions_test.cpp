@@ -295,16 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
-TEST_F(SetupQuestions, StartZeroRunsTheDupeFinderAndEndsOnTheBottomRow)
+TEST_F(SetupQuestions, StartZeroAsksForTheDupeFinderAlone)
 {
-    TemporaryDirectory directory;
     RunOptions options;
     type({backspace, '0', enter});
-    EXPECT_EQ(ask_directory_range(console, options), RangeOutcome::dupe_finder_ran);
+    EXPECT_EQ(ask_directory_range(console, options), RangeOutcome::dupe_finder_alone);
     EXPECT_TRUE(options.listing_list.empty());
-    EXPECT_EQ(console.window, full_screen_window);
-    EXPECT_EQ(screen.cursor_row, 25);
-    EXPECT_EQ(screen.cursor_column, 1);
+    EXPECT_TRUE(console.keyboard.typed.empty());
 }
 
 TEST_F(SetupQuestions, ListingFileNameFilledToTwelve)
