@@ -1,6 +1,8 @@
 #include "dupefinder/dupe_finder_driver.h"
 
+#include "common/directory_lock_contract.h"
 #include "dupefinder/command_tail.h"
+#include "dupefinder/interruption_guard.h"
 #include "dupefinder/name_index.h"
 #include "dupefinder/suspect_report.h"
 #include "dupefinder/suspect_scan.h"
@@ -57,10 +59,27 @@ FatalError write_suspects(SuspectReport& report, const BoundTable& table, const 
     return FatalError::none;
 }
 
+// The report while it has its temporary name: a signal deletes it.
+std::optional<SuspectReport> create_guarded_report()
+{
+    std::optional<SuspectReport> report = create_report();
+    if (report)
+        delete_on_interruption(report->temporary_name);
+    return report;
+}
+
 int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeFinderSetup& setup)
 {
     if (!passes_checks(command_tail, display, setup))
         return 0;
+    // Held to the end; started by the front end, the run takes over the front end's lock.
+    DirectoryLock lock(lock_file_name);
+    if (lock.outcome() != LockOutcome::held) {
+        show_line_at_cursor(display, lock_refusal_line(lock));
+        return fatal_error_exit_code;
+    }
+    // After any failure from here on there is no report at all, never a part of one.
+    remove_old_reports();
     FinderOptions options = finder_options_from_tail(command_tail);
     hide_cursor(display);
     set_status_attribute(display, status_attribute);
@@ -74,13 +93,14 @@ int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeF
         delete_name_index();
         return end_with_fatal_error(display, FatalError::index_not_written);
     }
-    std::optional<SuspectReport> report = create_report();
+    std::optional<SuspectReport> report = create_guarded_report();
     if (!report) {
         show_status_text(display, "File open error - quitting.");
         return 0;
     }
     FatalError error =
         write_suspects(*report, table, index, options, display, setup.today, group_count);
+    delete_on_interruption({});
     if (error != FatalError::none) {
         delete_name_index();
         return end_with_fatal_error(display, error);

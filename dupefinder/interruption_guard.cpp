@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <string>
 
@@ -12,6 +14,9 @@ namespace {
 StatusDisplay* guarded_display = nullptr;
 // The index's name as a C string, ready before any signal arrives.
 const std::string index_file_name(name_index_file_name);
+// The other file to delete as a C string; empty while there is none.
+std::array<char, 256> file_to_delete{};
+volatile sig_atomic_t file_to_delete_set = 0;
 
 // Only async-signal-safe calls: plain stores, write, unlink, raise.
 void end_on_signal(int signal_number)
@@ -26,6 +31,8 @@ void end_on_signal(int signal_number)
         write_output(display.descriptor, "\n");
     }
     unlink(index_file_name.c_str());
+    if (file_to_delete_set)
+        unlink(file_to_delete.data());
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
@@ -36,4 +43,13 @@ void guard_against_interruption(StatusDisplay& display)
     guarded_display = &display;
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal_number, end_on_signal);
+}
+
+void delete_on_interruption(std::string_view file_name)
+{
+    file_to_delete_set = 0;
+    std::size_t length = std::min(file_name.size(), file_to_delete.size() - 1);
+    std::copy_n(file_name.begin(), length, file_to_delete.begin());
+    file_to_delete[length] = '\0';
+    file_to_delete_set = length > 0;
 }

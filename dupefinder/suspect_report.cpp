@@ -105,13 +105,26 @@ struct LineBuilder : ReportLine {
 };
 } // namespace
 
+bool remove_old_reports()
+{
+    for (const std::string& name : list_plain_files())
+        if (name.starts_with(report_temporary_prefix))
+            delete_file(name);
+    if (find_plain_file(report_file_name))
+        delete_file(report_file_name);
+    return !find_plain_file(report_file_name) && !is_directory(report_file_name);
+}
+
 std::optional<SuspectReport> create_report()
 {
-    std::optional<File> file = create_file(report_file_name);
+    if (!remove_old_reports())
+        return std::nullopt;
+    std::optional<NamedFile> file = create_uniquely_named_file(report_temporary_prefix);
     if (!file)
         return std::nullopt;
     SuspectReport report;
-    report.file = std::move(*file);
+    report.file = std::move(file->file);
+    report.temporary_name = std::move(file->name);
     return report;
 }
 
@@ -167,6 +180,12 @@ bool finish_report(SuspectReport& report, PrinterCodeSet printer_codes)
 {
     add_bytes(report, codes_of(printer_codes).end);
     write_block(report);
+    bool whole = !report.write_failed && flush_to_disk(report.file);
     report.file.close();
-    return !report.write_failed;
+    if (whole && replace_file(report.temporary_name, report_file_name)) {
+        flush_directory_to_disk();
+        return true;
+    }
+    delete_file(report.temporary_name);
+    return false;
 }

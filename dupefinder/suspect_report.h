@@ -9,9 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 constexpr std::string_view report_file_name = "BBS_DIRS.DUP";
+// The report is written under this prefix and six characters of its own, and renamed to
+// BBS_DIRS.DUP once it is whole; the names mode passes such names over.
+constexpr std::string_view report_temporary_prefix = "BBS_DIRS.DUP-";
 constexpr std::size_t report_buffer_bytes = 1024;
 constexpr std::size_t report_line_bytes = 100;
 constexpr std::string_view report_separator_line = "    * * * * *";
@@ -37,12 +41,18 @@ ReportLine suspect_line(std::string_view name, const MemberValues& values);
 // marks the report failed; what follows is not written.
 struct SuspectReport {
     File file;
+    std::string temporary_name;
     std::array<char, report_buffer_bytes> buffer{};
     std::size_t buffered_bytes = 0;
     bool write_failed = false;
 };
 
-// Makes BBS_DIRS.DUP anew; nothing when the file cannot be created.
+// Deletes BBS_DIRS.DUP and the temporary reports that interrupted runs left; false when an
+// old report stays.
+bool remove_old_reports();
+
+// Removes the old reports and makes the report under a temporary name; nothing when it
+// cannot be created or BBS_DIRS.DUP cannot be freed for it.
 std::optional<SuspectReport> create_report();
 
 // The header code, the title with today's date, the body code and a line end.
@@ -55,5 +65,6 @@ void write_suspect_line(SuspectReport& report, std::string_view name, const Memb
 // A line end and the line that closes a group.
 void write_separator(SuspectReport& report);
 
-// The end code, the last block written and the file closed; false when any block failed.
+// The end code and the last block written, the file synced, closed and renamed to
+// BBS_DIRS.DUP; false when any of it failed, and then the temporary report is deleted.
 bool finish_report(SuspectReport& report, PrinterCodeSet printer_codes);
