@@ -10,8 +10,9 @@ std::string lock_refusal_line(const DirectoryLock& lock)
         return "Another run is using the listing directory " + directory + " (it holds " +
                std::string(lock_file_name) + ").";
     case LockOutcome::failed:
-        return "The listing directory " + directory + " cannot be locked: " +
-               std::string(lock_file_name) + ": " + file_error_text(lock.error_number());
+        return "The listing directory " + directory +
+               " cannot be locked: " + std::string(lock_file_name) + ": " +
+               file_error_text(lock.error_number());
     }
     return {};
 }

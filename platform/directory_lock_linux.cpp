@@ -43,7 +43,8 @@ int open_lock_file(const std::string& name)
 
 DirectoryLock::DirectoryLock(std::string_view lock_file_dos_name)
 {
-    std::string name = find_plain_file(lock_file_dos_name).value_or(std::string(lock_file_dos_name));
+    std::string name =
+        find_plain_file(lock_file_dos_name).value_or(std::string(lock_file_dos_name));
     int descriptor = inherited_lock_file(name).value_or(-1);
     if (descriptor < 0)
         descriptor = open_lock_file(name);

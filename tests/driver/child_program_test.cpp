@@ -1,3 +1,4 @@
+#include "common/directory_lock_contract.h"
 #include "platform/child_program.h"
 #include "platform/shared_screen.h"
 #include "tests/driver/stand_in.h"
@@ -6,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -115,6 +120,74 @@ TEST(ChildProgram, IsNotStartedFromThePathOrWithoutExecutePermissionOrWhenNoProg
     std::filesystem::permissions("pairscan.exe", std::filesystem::perms(0755));
     EXPECT_EQ(run_child_program("pairscan.exe", "PW7", shared_screen()).start_error, ENOEXEC);
     EXPECT_TRUE(stand_in_run_notes().empty());
+}
+
+TEST(ChildProgram, TellsHowTheChildEnded)
+{
+    TemporaryDirectory directory;
+    place_stand_in("pairscan.exe", 0755);
+    write_file("stand_in_exit_status", "3");
+
+    ChildEnd end = run_child_program("pairscan.exe", "PW7", shared_screen());
+
+    EXPECT_TRUE(end.started);
+    EXPECT_EQ(end.exit_status, 3);
+    EXPECT_EQ(end.ending_signal, 0);
+    EXPECT_EQ(end.interrupting_signal, 0);
+}
+
+// The stand-in sends SIGTERM to this program, which passes it on instead of ending; a child
+// that ignores it is killed after the grace period.
+TEST(ChildProgram, ASignalThatComesWhileTheChildRunsIsPassedOnToIt)
+{
+    for (bool child_ignores_it : {false, true}) {
+        SCOPED_TRACE(child_ignores_it ? "ignored" : "taken");
+        TemporaryDirectory directory;
+        place_stand_in("pairscan.exe", 0755);
+        write_file("stand_in_signals_parent", "");
+        if (child_ignores_it)
+            write_file("stand_in_ignores_signals", "");
+
+        ChildEnd end = run_child_program("pairscan.exe", "PW7", shared_screen());
+
+        EXPECT_EQ(end.interrupting_signal, SIGTERM);
+        EXPECT_EQ(end.ending_signal, child_ignores_it ? SIGKILL : SIGTERM);
+        pid_t child = std::stoi(stand_in_run_notes()["pid"]);
+        EXPECT_NE(kill(child, 0), 0) << "the child is gone";
+        struct sigaction action {};
+        sigaction(SIGTERM, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "the signal ends this program again";
+    }
+}
+
+TEST(ChildProgram, RunsUnderTheDirectoryLockThatThisProgramHolds)
+{
+    TemporaryDirectory directory;
+    place_stand_in("pairscan.exe", 0755);
+    {
+        DirectoryLock lock(lock_file_name);
+        ASSERT_EQ(lock.outcome(), LockOutcome::held);
+        ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", shared_screen()).started);
+        EXPECT_EQ(stand_in_run_notes()["lock"], "held");
+    }
+    // Without a lock of its own to hand down, the child finds the lock of another run.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t other_run = fork();
+    if (other_run == 0) {
+        DirectoryLock lock(lock_file_name);
+        [[maybe_unused]] ssize_t written = write(ready[1], "!", 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_TRUE(run_child_program("pairscan.exe", "PW7", shared_screen()).started);
+    EXPECT_EQ(stand_in_run_notes()["lock"], "refused");
+    kill(other_run, SIGKILL);
+    waitpid(other_run, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "frontend/run_error.h"
 #include "frontend/ui/text_window.h"
+#include "platform/files.h"
 #include "platform/shared_screen.h"
 #include "tests/driver/stand_in.h"
 #include "tests/support/screen_text.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -66,12 +69,14 @@ class DupeFinderHandoff : public ::testing::Test {
             console.keyboard.typed.insert(console.keyboard.typed.end(), keys.begin(), keys.end());
     }
 
-    // The number of the run-time error the hand-off raised, if any.
+    // The number of the run-time error the hand-off raised, if any; the error itself stays in
+    // raised, how the finder ended in finder_run.
     std::optional<int> hand_off()
     {
         try {
-            hand_off_to_dupe_finder(console);
+            finder_run = hand_off_to_dupe_finder(console);
         } catch (const RunError& error) {
+            raised = error;
             return error.number;
         }
         return std::nullopt;
@@ -84,6 +89,8 @@ class DupeFinderHandoff : public ::testing::Test {
 
     TemporaryDirectory directory;
     Console console{shared_screen()};
+    FinderRun finder_run;
+    std::optional<RunError> raised;
 };
 
 struct PresenceCase {
@@ -232,13 +239,86 @@ INSTANTIATE_TEST_SUITE_P(DupeFinderHandoff, CommandForms,
                                            CommandCase{answer('S'), answer('e'), "PW7se"},
                                            CommandCase{answer('s'), answer('L'), "PW7sl"}));
 
-TEST_F(DupeFinderHandoff, AFinderThatCannotBeStartedIsAFileAccessError)
+TEST_F(DupeFinderHandoff, AFinderThatCannotBeStartedIsStoredBackAndNamedWithTheReason)
 {
-    place_stand_in(runnable_finder_name, 0644);
+    place_stored_copy(0644);
     type({take_default, take_default, take_default});
 
     EXPECT_EQ(hand_off(), error_number::file_access_error);
+
     EXPECT_TRUE(stand_in_run_notes().empty());
+    EXPECT_EQ(raised->file_name, stored_finder_name);
+    EXPECT_EQ(raised->system_error, EACCES);
+    EXPECT_FALSE(file_exists(runnable_finder_name));
+    EXPECT_EQ(permission_bits(stored_finder_name), 0644u);
+    EXPECT_TRUE(is_stored_copy(stored_finder_name));
+    // The handler's lines go inside the box, not over its frame.
+    EXPECT_EQ(console.window, question_window);
+}
+
+struct EndCase {
+    const char* name;
+    const char* exit_status;
+    FinderOutcome outcome;
+};
+
+class FinderEnd : public DupeFinderHandoff, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FinderEnd, IsNotedAndTheFinderIsStoredBack)
+{
+    place_stored_copy(read_only_program);
+    write_file("stand_in_exit_status", GetParam().exit_status);
+    type({take_default, take_default, take_default});
+
+    ASSERT_EQ(hand_off(), std::nullopt);
+
+    EXPECT_EQ(finder_run.outcome, GetParam().outcome);
+    EXPECT_EQ(permission_bits(stored_finder_name), read_only_program);
+    EXPECT_FALSE(file_exists(runnable_finder_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(DupeFinderHandoff, FinderEnd,
+                         ::testing::Values(EndCase{"StatusZero", "0", FinderOutcome::succeeded},
+                                           EndCase{"StatusOne", "1", FinderOutcome::failed},
+                                           EndCase{"StatusOfAnotherByte", "255",
+                                                   FinderOutcome::failed}),
+                         [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(DupeFinderHandoff, ASignalWhileTheFinderRunsEndsItAndTheFinderIsStoredBackFirst)
+{
+    place_stored_copy(read_only_program);
+    write_file("stand_in_signals_parent", "");
+    type({take_default, take_default, take_default});
+
+    ASSERT_EQ(hand_off(), std::nullopt);
+
+    EXPECT_EQ(finder_run.outcome, FinderOutcome::interrupted);
+    EXPECT_EQ(finder_run.interrupting_signal, SIGTERM);
+    EXPECT_NE(kill(std::stoi(stand_in_run_notes()["pid"]), 0), 0) << "the finder is gone";
+    EXPECT_EQ(permission_bits(stored_finder_name), read_only_program);
+    EXPECT_FALSE(file_exists(runnable_finder_name));
+    EXPECT_FALSE(file_exists(name_index_file));
+}
+
+TEST_F(DupeFinderHandoff, AFinderThatIsASymbolicLinkIsRefusedAndItsTargetKeepsItsMark)
+{
+    for (const char* name : {stored_finder_name, runnable_finder_name}) {
+        SCOPED_TRACE(name);
+        place_stand_in("finder", read_only_program);
+        std::filesystem::create_symlink("finder", name);
+        type({take_default});
+
+        ASSERT_EQ(hand_off(), std::nullopt);
+
+        EXPECT_EQ(text_at(first_text_row, 32), upper_case_name(name) + " is a symbolic link.");
+        EXPECT_EQ(text_at(first_text_row + 1, 44), "The suspicious file list cannot be prepared.");
+        EXPECT_EQ(permission_bits("finder"), read_only_program);
+        EXPECT_TRUE(std::filesystem::is_symlink(name));
+        EXPECT_TRUE(stand_in_run_notes().empty());
+        std::filesystem::remove(name);
+        console.keyboard.typed.clear();
+        set_question_window(console);
+    }
 }
 
 TEST_F(DupeFinderHandoff, AStoredNameTakenWhileTheFinderRanIsAFileAccessError)

@@ -1,16 +1,22 @@
 #include "common/table_layout.h"
 #include "frontend/driver/main_driver.h"
 #include "platform/files.h"
+#include "tests/driver/stand_in.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temporary_directory.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -65,6 +71,13 @@ std::vector<KeyCode> names_mode_answers(char delete_answer = 'N')
     return {key::backspace, 'n', key::enter, key::enter, key::backspace, delete_answer, key::enter};
 }
 
+// The answers of a run that takes the dupe finder with its offered options.
+std::vector<KeyCode> with_the_finder(std::vector<KeyCode> keys)
+{
+    keys.insert(keys.end(), {key::enter, key::enter, key::enter});
+    return keys;
+}
+
 // One run of the front end on an in-memory screen, with its answers typed as asked.
 struct FrontEnd {
     RunEnd run(const std::vector<KeyCode>& keys, int start_row = 10)
@@ -72,6 +85,17 @@ struct FrontEnd {
         console.keyboard.typed_later.assign(keys.begin(), keys.end());
         fill_with_blanks(screen);
         return run_front_end(console, state, start_row);
+    }
+
+    // The rows of the question window, trailing blanks cut.
+    std::string window_rows() const
+    {
+        std::string rows;
+        for (int row = 15; row <= 20; ++row) {
+            std::string text = screen_text(screen, row, 12, 54);
+            rows += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+        }
+        return rows;
     }
 
     TextScreen screen;
@@ -227,6 +251,123 @@ TEST_F(FrontEndRun, ADiskFullEndKeepsEveryListingWhoseRecordsAreNotInTheTable)
     EXPECT_FALSE(file_exists("DIR1"));
     EXPECT_FALSE(file_exists("DIR2"));
     EXPECT_TRUE(file_exists("DIR3"));
+}
+
+TEST_F(FrontEndRun, RunsThatFindNoListingNeverPushOutTheBackupOfATableWithRecords)
+{
+    write_file("DIR1", listing("One", 3));
+    write_file("DIR2", listing("Two", 4));
+    EXPECT_EQ(run(dir_range_answers(1, 2, 'Y')), RunEnd::normal);
+    std::string table_with_records = read_file("BBS_DIRS.DBF");
+    for (int later_run = 1; later_run <= 2; ++later_run) {
+        FrontEnd without_listings;
+        EXPECT_EQ(without_listings.run(dir_range_answers(1, 2)), RunEnd::normal);
+        EXPECT_EQ(without_listings.state.record_count, 0);
+    }
+    EXPECT_EQ(read_file("BBS_DIRS.BAK"), table_with_records);
+    EXPECT_EQ(read_file("BBS_DIRS.DBF").size(), 258u);
+}
+
+TEST_F(FrontEndRun, AFailedFinderIsReportedInTheSummaryAndTheRunEndsWithStatus1)
+{
+    struct FinderCase {
+        const char* exit_status;
+        std::string second_summary_line;
+        int run_status;
+    };
+    const FinderCase cases[] = {
+        {"1", "Dupe finder failed - BBS_DIRS.DUP not written.", 1},
+        {"0", " 0 dupe groups noted.", 0},
+    };
+    for (const FinderCase& finder : cases) {
+        SCOPED_TRACE(finder.exit_status);
+        TemporaryDirectory run_directory;
+        write_file("DIR1", listing("Utilities", 11));
+        place_stand_in("pairscan.ovl", 0755);
+        write_file("stand_in_exit_status", finder.exit_status);
+        FrontEnd front;
+        RunEnd end = front.run(with_the_finder(dir_range_answers(1, 1)));
+        EXPECT_EQ(end, RunEnd::normal);
+        EXPECT_EQ(text_at(front.screen, 11, 1, finder.second_summary_line + " "), "");
+        EXPECT_EQ(exit_status(end, front.state), finder.run_status);
+    }
+}
+
+TEST_F(FrontEndRun, ASignalWhileTheFinderRunsEndsTheRunWithoutTheClosing)
+{
+    place_stand_in("pairscan.ovl", 0555);
+    write_file("stand_in_signals_parent", "");
+    std::vector<KeyCode> keys = {key::enter, key::backspace, '0', key::enter};
+    EXPECT_EQ(run(with_the_finder(keys)), RunEnd::interrupted);
+    EXPECT_EQ(state.finder.interrupting_signal, SIGTERM);
+    EXPECT_EQ(permission_bits("pairscan.ovl"), 0555u);
+    EXPECT_FALSE(file_exists("pairscan.exe"));
+}
+
+// Runs the step in a child that is not root (nobody, when the tests run as root), so that
+// file permissions hold; what the step returns comes back through a pipe.
+std::string as_unprivileged_user(const std::function<std::string()>& step)
+{
+    int result_pipe[2];
+    if (pipe(result_pipe) != 0)
+        return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(result_pipe[0]);
+        passwd* nobody = getpwnam("nobody");
+        if (geteuid() == 0 && (nobody == nullptr || setgroups(0, nullptr) != 0 ||
+                               setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+            _exit(1);
+        std::string result = step();
+        [[maybe_unused]] ssize_t written = write(result_pipe[1], result.data(), result.size());
+        _exit(0);
+    }
+    close(result_pipe[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t count; (count = read(result_pipe[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(count));
+    close(result_pipe[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
+TEST(FrontEndFileErrors, AFailedFileOperationSaysWhichFileAndWhy)
+{
+    struct FileErrorCase {
+        const char* what;
+        mode_t directory_mode;
+        mode_t listing_mode;
+        bool needs_another_owner; // the listing's owner is not the one who runs
+        std::string outcome;      // the end, the records and the question window's rows
+    };
+    const std::string unidentified = "end 3, 0 records\n     Unidentified Error...Quitting\n 75\n";
+    const FileErrorCase cases[] = {
+        {"an unreadable listing", 0777, 0000, false,
+         unidentified + "DIR1: Permission denied\n\n\n\n"},
+        {"a read-only listing directory", 0555, 0644, false,
+         unidentified + "BBS_DIRS.DBF: Permission denied\n\n\n\n"},
+        // The message itself is gone with the closing; the run went on to the next listing.
+        {"a listing that cannot be deleted", 01777, 0644, true, "end 0, 4 records\n\n\n\n\n\n\n"},
+    };
+    for (const FileErrorCase& file_error : cases) {
+        SCOPED_TRACE(file_error.what);
+        if (file_error.needs_another_owner && geteuid() != 0)
+            continue;
+        TemporaryDirectory directory;
+        write_file("DIR1", listing("One", 2));
+        write_file("DIR2", listing("Two", 2));
+        chmod("DIR1", file_error.listing_mode);
+        chmod(".", file_error.directory_mode);
+        std::string outcome = as_unprivileged_user([] {
+            FrontEnd front;
+            RunEnd end = front.run(dir_range_answers(1, 2, 'Y'));
+            return "end " + std::to_string(static_cast<int>(end)) + ", " +
+                   std::to_string(front.state.record_count) + " records\n" + front.window_rows();
+        });
+        EXPECT_EQ(outcome, file_error.outcome);
+        EXPECT_TRUE(file_exists("DIR1"));
+    }
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -171,15 +173,76 @@ TEST(TableWriter, MakingTheTableDurableCountsTheRecordsSoFarInTheHeader)
     EXPECT_EQ(writer.records_on_disk, 2);
 }
 
-TEST(TableWriter, ATableThatCannotBeCreatedIsAFileAccessError)
+// The run-time error that the step raises; a RunError of number 0 when it raises none.
+template <typename Step> RunError error_of(Step step)
+{
+    try {
+        step();
+    } catch (const RunError& error) {
+        return error;
+    }
+    return RunError{0};
+}
+
+TEST(TableWriter, ATableThatCannotBeCreatedIsAFileAccessErrorNamingTheTable)
 {
     TemporaryDirectory directory;
     mkdir(table_name.c_str(), 0755);
-    try {
-        create_table();
-        FAIL() << "the table was created";
-    } catch (const RunError& error) {
+    RunError error = error_of([] { create_table(); });
+    EXPECT_EQ(error.number, error_number::file_access_error);
+    EXPECT_EQ(error.file_name, table_name);
+    EXPECT_EQ(error.system_error, EEXIST);
+}
+
+TEST(TableWriter, AnOldTableIsKeptAsTheBackupOnlyWhenItHoldsARecord)
+{
+    struct BackupCase {
+        const char* what;
+        std::string old_table;
+        std::string backup_after;
+    };
+    const std::string one_record(257 + 81 + 1, 'r');
+    const std::string unfinished_one_record(257 + 81, 'u');
+    const BackupCase cases[] = {
+        {"one record", one_record, one_record},
+        {"one record, no end mark", unfinished_one_record, unfinished_one_record},
+        {"no record", std::string(258, 'e'), "older backup"},
+        {"no record, no end mark", std::string(257, 'e'), "older backup"},
+        {"not a table", "junk", "older backup"},
+    };
+    for (const BackupCase& backup : cases) {
+        SCOPED_TRACE(backup.what);
+        TemporaryDirectory directory;
+        write_file("bbs_dirs.bak", "older backup");
+        write_file("bbs_dirs.dbf", backup.old_table);
+        TableWriter writer = create_table();
+        EXPECT_EQ(read_file("bbs_dirs.bak"), backup.backup_after);
+        EXPECT_FALSE(file_exists("bbs_dirs.dbf"));
+        EXPECT_FALSE(file_exists("BBS_DIRS.BAK")) << "one backup, under its old name";
+        EXPECT_EQ(read_file(table_name).size(), 257u);
+    }
+}
+
+TEST(TableWriter, ATableThatLostItsNameIsNotMadeDurableForADelete)
+{
+    struct NameCase {
+        const char* what;
+        bool another_file_takes_the_name;
+        int system_error;
+    };
+    for (NameCase lost : {NameCase{"renamed", false, ENOENT}, NameCase{"replaced", true, ESTALE}}) {
+        SCOPED_TRACE(lost.what);
+        TemporaryDirectory directory;
+        TableWriter writer = create_table();
+        append_record(writer, sample_record());
+        make_table_durable(writer);
+        std::rename(table_name.c_str(), "elsewhere.dbf");
+        if (lost.another_file_takes_the_name)
+            write_file(table_name, "another run's table");
+        RunError error = error_of([&] { make_table_durable(writer); });
         EXPECT_EQ(error.number, error_number::file_access_error);
+        EXPECT_EQ(error.file_name, table_name);
+        EXPECT_EQ(error.system_error, lost.system_error);
     }
 }
 
