@@ -4,8 +4,9 @@ dbfread, the report compared with a grouping of the same table made here.
 
 Usage: run_checks.py table DIRN...        the table holds every entry line of the listings
        run_checks.py report full|short    the report holds the groups of the table
-       run_checks.py deleted ORIGINALS    the table counts the whole records on disk and
-                                          holds every entry of each listing that is gone
+       run_checks.py deleted ORIGINALS    the table, finished or stopped by a full disk,
+                                          counts the whole records on disk and holds every
+                                          entry of each listing that is gone
 """
 import os
 import sys
@@ -58,11 +59,13 @@ def check_table(listings):
 
 
 def check_deleted(originals):
-    size = os.path.getsize('BBS_DIRS.DBF')
     with open('BBS_DIRS.DBF', 'rb') as table:
-        count = int.from_bytes(table.read(8)[4:8], 'little')
-    if (size - 257) % 81 or count != (size - 257) // 81:
-        sys.exit(f'a table of {size} bytes counts {count} records')
+        data = table.read()
+    count = int.from_bytes(data[4:8], 'little')
+    # A finished table ends with its end mark; one that a full disk stopped, after a record.
+    records_bytes = len(data) - 257 - (1 if data.endswith(b'\x1a') else 0)
+    if records_bytes % 81 or count != records_bytes // 81:
+        sys.exit(f'a table of {len(data)} bytes counts {count} records')
     deleted = sorted((name for name in os.listdir(originals) if not os.path.exists(name)),
                      key=directory_number)
     if [directory_number(name) for name in deleted] != list(range(1, len(deleted) + 1)):
