@@ -65,28 +65,38 @@ std::string disk_name_for(std::string_view dos_name)
     return find_plain_file(dos_name).value_or(std::string(dos_name));
 }
 
-// A plain file's name on disk and its mode.
-struct NamedMode {
+// A plain file's name on disk and its status.
+struct PlainFileStatus {
     std::string name;
-    mode_t mode;
+    struct stat status;
 };
 
-// The mode of the plain file of this DOS name, never of a symbolic link's target.
-std::optional<NamedMode> plain_file_mode(std::string_view dos_name)
+enum class Links { followed, not_followed };
+
+std::optional<PlainFileStatus> plain_file_status(std::string_view dos_name, Links links)
 {
     std::optional<std::string> name = find_plain_file(dos_name);
     struct stat status {};
     if (!name)
         return std::nullopt;
-    if (lstat(name->c_str(), &status) != 0) {
+    int result =
+        links == Links::followed ? stat(name->c_str(), &status) : lstat(name->c_str(), &status);
+    if (result != 0) {
         failed(errno);
         return std::nullopt;
     }
-    if (S_ISLNK(status.st_mode)) {
+    return PlainFileStatus{std::move(*name), status};
+}
+
+// The plain file of this DOS name itself, never a symbolic link to it.
+std::optional<PlainFileStatus> unlinked_plain_file(std::string_view dos_name)
+{
+    std::optional<PlainFileStatus> file = plain_file_status(dos_name, Links::not_followed);
+    if (file && S_ISLNK(file->status.st_mode)) {
         failed(ELOOP);
         return std::nullopt;
     }
-    return NamedMode{std::move(*name), status.st_mode};
+    return file;
 }
 
 // Repeats a read or write step until size bytes have moved, the file ends, or it fails.
@@ -165,15 +175,10 @@ std::string upper_case_name(std::string_view name)
 
 std::optional<std::uint64_t> file_size(std::string_view dos_name)
 {
-    std::optional<std::string> name = find_plain_file(dos_name);
-    struct stat status {};
-    if (!name)
+    std::optional<PlainFileStatus> file = plain_file_status(dos_name, Links::followed);
+    if (!file)
         return std::nullopt;
-    if (stat(name->c_str(), &status) != 0) {
-        failed(errno);
-        return std::nullopt;
-    }
-    return static_cast<std::uint64_t>(status.st_size);
+    return static_cast<std::uint64_t>(file->status.st_size);
 }
 
 bool is_directory(std::string_view name)
@@ -184,25 +189,24 @@ bool is_directory(std::string_view name)
 
 bool is_symbolic_link(std::string_view dos_name)
 {
-    std::optional<std::string> name = find_plain_file(dos_name);
-    struct stat status {};
-    return name && lstat(name->c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    std::optional<PlainFileStatus> file = plain_file_status(dos_name, Links::not_followed);
+    return file && S_ISLNK(file->status.st_mode);
 }
 
 std::optional<std::uint8_t> read_attributes(std::string_view dos_name)
 {
-    std::optional<NamedMode> file = plain_file_mode(dos_name);
+    std::optional<PlainFileStatus> file = unlinked_plain_file(dos_name);
     if (!file)
         return std::nullopt;
-    return (file->mode & S_IWUSR) ? 0 : read_only_attribute;
+    return (file->status.st_mode & S_IWUSR) ? 0 : read_only_attribute;
 }
 
 bool set_attributes(std::string_view dos_name, std::uint8_t attributes)
 {
-    std::optional<NamedMode> file = plain_file_mode(dos_name);
+    std::optional<PlainFileStatus> file = unlinked_plain_file(dos_name);
     if (!file)
         return false;
-    mode_t mode = file->mode & 07777;
+    mode_t mode = file->status.st_mode & 07777;
     if (attributes & read_only_attribute)
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     else

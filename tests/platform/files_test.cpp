@@ -57,6 +57,72 @@ TEST(DosAttributes, ReadOnlyIsTheLackOfWritePermissionAndKeepsExecuteBits)
     EXPECT_EQ(read_attributes("missing"), std::nullopt);
 }
 
+TEST(DosAttributes, AreNeverReadOrSetThroughASymbolicLink)
+{
+    TemporaryDirectory directory;
+    write_file("finder", "x");
+    chmod("finder", 0555);
+    symlink("finder", "pairscan.ovl");
+    EXPECT_TRUE(is_symbolic_link("PAIRSCAN.OVL"));
+    EXPECT_FALSE(is_symbolic_link("finder"));
+    EXPECT_EQ(read_attributes("pairscan.ovl"), std::nullopt);
+    EXPECT_EQ(last_file_error(), ELOOP);
+    EXPECT_FALSE(set_attributes("pairscan.ovl", 0));
+    EXPECT_EQ(last_file_error(), ELOOP);
+    EXPECT_EQ(permission_bits("finder"), 0555u);
+}
+
+TEST(FileOperations, AFailureLeavesTheSystemsReason)
+{
+    TemporaryDirectory directory;
+    EXPECT_FALSE(delete_file("missing"));
+    EXPECT_EQ(last_file_error(), ENOENT);
+    EXPECT_EQ(file_error_text(ENOENT), "No such file or directory");
+    write_file("one", "1");
+    write_file("two", "2");
+    EXPECT_FALSE(rename_file("one", "TWO"));
+    EXPECT_EQ(last_file_error(), EEXIST);
+    mkdir("folder", 0755);
+    EXPECT_FALSE(create_file("folder"));
+    EXPECT_EQ(last_file_error(), EEXIST);
+}
+
+TEST(FileOperations, ReplacingRenamesOverTheFileOfTheNewNameWhateverItsCase)
+{
+    TemporaryDirectory directory;
+    write_file("BBS_DIRS.DBF", "new backup");
+    write_file("bbs_dirs.bak", "old backup");
+    ASSERT_TRUE(replace_file("bbs_dirs.dbf", "BBS_DIRS.BAK"));
+    EXPECT_EQ(read_file("bbs_dirs.bak"), "new backup");
+    EXPECT_FALSE(file_exists("BBS_DIRS.DBF"));
+    EXPECT_FALSE(file_exists("BBS_DIRS.BAK"));
+}
+
+TEST(FileOperations, AnOpenFileIsKnownByTheNameItStillHas)
+{
+    TemporaryDirectory directory;
+    std::optional<File> file = create_file("BBS_DIRS.DBF");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(is_file_named(*file, "bbs_dirs.dbf"));
+    rename("BBS_DIRS.DBF", "moved");
+    write_file("BBS_DIRS.DBF", "another file");
+    EXPECT_FALSE(is_file_named(*file, "BBS_DIRS.DBF"));
+}
+
+TEST(FileOperations, UniquelyNamedFilesGetTheModeOfACreatedFile)
+{
+    TemporaryDirectory directory;
+    mode_t creation_mask = umask(022);
+    std::optional<NamedFile> first = create_uniquely_named_file("BBS_DIRS.DUP-");
+    std::optional<NamedFile> second = create_uniquely_named_file("BBS_DIRS.DUP-");
+    umask(creation_mask);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->name, second->name);
+    EXPECT_EQ(first->name.size(), 13u + 6);
+    EXPECT_EQ(first->name.rfind("BBS_DIRS.DUP-", 0), 0u);
+    EXPECT_EQ(permission_bits(first->name), 0644u);
+}
+
 TEST(DiskFull, TheErrorsOfAFullDisk)
 {
     for (int error : {ENOSPC, EDQUOT, EFBIG})

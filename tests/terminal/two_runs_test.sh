@@ -29,7 +29,10 @@ refused_session() {
         session_shows "$session" "exit=1" && echo "$session"
     done
 }
-wait_until "one run refused" test -n "$(refused_session)"
+refused_session_shown() {
+    [ -n "$(refused_session)" ]
+}
+wait_until "one run refused" refused_session_shown
 refused=$(refused_session)
 expect_equal "$(wc -w <<<"$refused")" 1 "runs refused"
 session_shows "$refused" \
