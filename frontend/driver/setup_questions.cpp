@@ -103,10 +103,21 @@ void fill_listing_list(RunOptions& options, std::int16_t start, std::int16_t end
     options.first_directory_number = start;
 }
 
+// The digits of a number, filled with blanks to a field of at least width places.
+std::string number_field(int number, std::size_t width)
+{
+    std::string digits = std::to_string(number);
+    if (digits.size() < width)
+        digits.resize(width, ' ');
+    return digits;
+}
+
 // One custom header question: asked again right after its field, with the rejected number as
-// the new default, until the answer lies from lowest to highest.
+// the new default, until the answer lies from lowest to highest. The field is as wide as the
+// number's digits, or as width places where that is more.
 std::int16_t ask_custom_number(Console& console, std::initializer_list<std::string_view> question,
-                               std::string default_value, int lowest, int highest)
+                               std::string default_value, int lowest, int highest,
+                               std::size_t width = 0)
 {
     for (;;) {
         print_lines(console, question);
@@ -114,7 +125,7 @@ std::int16_t ask_custom_number(Console& console, std::initializer_list<std::stri
         std::int16_t number = number_answer(default_value);
         if (number >= lowest && number <= highest)
             return number;
-        default_value = std::to_string(number);
+        default_value = number_field(number, width);
     }
 }
 
@@ -126,9 +137,13 @@ void ask_custom_layout(Console& console, HeaderLayout& layout)
         std::to_string(layout.first_entry_line), lowest_first_entry_line,
         std::numeric_limits<std::int16_t>::max());
     print_line_break(console);
-    layout.name_line =
-        ask_custom_number(console, {"Which line includes the directory name ? "},
-                          std::to_string(layout.name_line), 1, layout.first_entry_line - 1);
+    // Every name line above the first entry line fits the field: it is as wide as the first
+    // entry line's digits.
+    std::size_t name_line_width = std::to_string(layout.first_entry_line).size();
+    layout.name_line = ask_custom_number(
+        console, {"Which line includes the directory name ? "},
+        number_field(layout.name_line, name_line_width), 1, layout.first_entry_line - 1,
+        name_line_width);
     print_line_break(console);
     layout.name_column =
         ask_custom_number(console, {"What is the left column of the directory NAME ? "},
