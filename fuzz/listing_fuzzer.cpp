@@ -137,8 +137,8 @@ void check_screen(const TextScreen& screen)
     require(outside_untouched, "a cell outside the question window was written");
 }
 
-// The finished table holds exactly its counted records, each a live one of 81 bytes, and no
-// more records than the listing has lines.
+// The finished table holds exactly its counted records, each a live one of 81 bytes without
+// a NUL byte, and no more records than the listing has lines (ended by CR or by LF).
 void check_table(const TableWriter& writer, const std::string& listing)
 {
     std::string table = read_file(std::string(table_file_name));
@@ -152,7 +152,9 @@ void check_table(const TableWriter& writer, const std::string& listing)
     for (std::uint32_t record = 0; record < count; ++record)
         require(static_cast<std::uint8_t>(table[record_offset(record)]) == live_record_flag,
                 "a record without the live flag");
-    std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\r'));
+    require(table.find('\0', table_header_bytes) == std::string::npos, "a record holds a NUL");
+    std::size_t lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\r') +
+                                                 std::count(listing.begin(), listing.end(), '\n'));
     require(count <= lines + 1, "more records than lines");
 }
 

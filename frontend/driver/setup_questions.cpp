@@ -140,10 +140,9 @@ void ask_custom_layout(Console& console, HeaderLayout& layout)
     // Every name line above the first entry line fits the field: it is as wide as the first
     // entry line's digits.
     std::size_t name_line_width = std::to_string(layout.first_entry_line).size();
-    layout.name_line = ask_custom_number(
-        console, {"Which line includes the directory name ? "},
-        number_field(layout.name_line, name_line_width), 1, layout.first_entry_line - 1,
-        name_line_width);
+    layout.name_line = ask_custom_number(console, {"Which line includes the directory name ? "},
+                                         number_field(layout.name_line, name_line_width), 1,
+                                         layout.first_entry_line - 1, name_line_width);
     print_line_break(console);
     layout.name_column =
         ask_custom_number(console, {"What is the left column of the directory NAME ? "},

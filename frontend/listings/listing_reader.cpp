@@ -14,10 +14,43 @@ constexpr std::size_t read_block_bytes = 64 * 1024;
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
 constexpr char end_of_file_mark = 0x1A;
+constexpr char tab = '\t', form_feed = '\f', escape = 0x1B;
+constexpr char delete_byte = 0x7F;
 
 constexpr std::size_t longest_name_text = 50;
 constexpr std::size_t directory_name_length = 25;
 constexpr std::size_t number_text_length = 3;
+
+// A control byte that text does not hold: a program file has them before its first LF.
+bool is_binary_control_byte(char byte)
+{
+    auto code = static_cast<unsigned char>(byte);
+    bool control = code < ' ' || code == delete_byte;
+    return control && byte != tab && byte != form_feed && byte != escape;
+}
+
+// Unix text when the first LF comes before any CR and only text stands before it.
+LineEnds line_ends_of(std::string_view first_bytes)
+{
+    std::size_t first_line_end = first_bytes.find_first_of("\r\n");
+    if (first_line_end == std::string_view::npos || first_bytes[first_line_end] != line_feed)
+        return LineEnds::dos;
+    std::string_view first_line = first_bytes.substr(0, first_line_end);
+    return std::none_of(first_line.begin(), first_line.end(), is_binary_control_byte)
+               ? LineEnds::unix_text
+               : LineEnds::dos;
+}
+
+// Decides the line ends on the first block; then every NUL byte becomes a blank, so that no
+// record holds one.
+void prepare_block(Listing& listing)
+{
+    char* begin = listing.block.data();
+    char* end = begin + listing.block_length;
+    if (listing.line_ends == LineEnds::undecided)
+        listing.line_ends = line_ends_of({begin, listing.block_length});
+    std::replace(begin, end, '\0', ' ');
+}
 
 // True when a byte waits in the block, reading the next block when this one is used up. A
 // block ends at its first Ctrl-Z, and so does the listing.
@@ -38,16 +71,33 @@ bool byte_waiting(Listing& listing)
     listing.block_length =
         mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - listing.block.data())
              : result.bytes;
+    prepare_block(listing);
     listing.ended = listing.block_length == 0;
     return !listing.ended;
 }
 
-// Passes over the CR at the block position and one LF directly after it.
+char line_end_byte(const Listing& listing)
+{
+    return listing.line_ends == LineEnds::unix_text ? line_feed : carriage_return;
+}
+
+// Passes over the line end byte at the block position, and in DOS text one LF directly after
+// that CR.
 void pass_line_end(Listing& listing)
 {
     ++listing.block_position;
+    if (listing.line_ends == LineEnds::unix_text)
+        return;
     if (byte_waiting(listing) && listing.block[listing.block_position] == line_feed)
         ++listing.block_position;
+}
+
+// In Unix text a CR right before the LF belongs to the line end.
+std::size_t length_without_carriage_return(const Listing& listing, std::string_view line)
+{
+    bool carriage_return_ends_line =
+        listing.line_ends == LineEnds::unix_text && !line.empty() && line.back() == carriage_return;
+    return line.size() - (carriage_return_ends_line ? 1 : 0);
 }
 
 // The characters of a line from column on (counted from 1), at most count of them.
@@ -169,25 +219,31 @@ std::string_view read_line(Listing& listing)
         const char* begin = listing.block.data() + listing.block_position;
         const char* end = listing.block.data() + listing.block_length;
         const char* stop =
-            static_cast<const char*>(std::memchr(begin, carriage_return, end - begin));
+            static_cast<const char*>(std::memchr(begin, line_end_byte(listing), end - begin));
         if (stop == nullptr)
             stop = end;
         listing.block_position = static_cast<std::size_t>(stop - listing.block.data());
         // A line inside the block is handed out where it lies, unless the block is read again
         // for the LF that may follow its CR.
         bool line_in_block = listing.line.empty() && stop != end && stop + 1 != end;
-        if (line_in_block && stop - begin <= static_cast<std::ptrdiff_t>(max_line_length)) {
+        std::string_view text(begin, static_cast<std::size_t>(stop - begin));
+        std::size_t length = length_without_carriage_return(listing, text);
+        if (line_in_block && length <= max_line_length) {
             pass_line_end(listing);
-            return {begin, static_cast<std::size_t>(stop - begin)};
+            return text.substr(0, length);
         }
-        listing.line.append(begin, stop);
-        if (listing.line.size() > max_line_length)
-            raise_run_error(error_number::string_too_long);
+        listing.line.append(text);
         if (stop != end) {
             pass_line_end(listing);
+            listing.line.resize(length_without_carriage_return(listing, listing.line));
             break;
         }
+        // One byte more than a line holds: a CR at the block's end may belong to the line end.
+        if (listing.line.size() > max_line_length + 1)
+            raise_run_error(error_number::string_too_long);
     }
+    if (listing.line.size() > max_line_length)
+        raise_run_error(error_number::string_too_long);
     return listing.line;
 }
 
@@ -223,7 +279,8 @@ std::int16_t directory_number_text(std::string_view line, int number_column)
         sign = text.front() == '-' ? -1 : 1;
         text = text.substr(1);
     }
-    return static_cast<std::int16_t>(std::lround(sign * decimal_value(text)));
+    // Under the default rounding mode a half goes to the even neighbour.
+    return static_cast<std::int16_t>(std::nearbyint(sign * decimal_value(text)));
 }
 
 CurrentDirectory read_directory_header(Listing& listing, const HeaderLayout& layout,

@@ -16,6 +16,10 @@
 constexpr int max_listings = 999;
 constexpr std::size_t max_line_length = 32750;
 
+// How the lines of a listing end: CR (with an LF after it) as DOS wrote them, or LF as Unix
+// does. The first block read decides.
+enum class LineEnds { undecided, dos, unix_text };
+
 // An open listing, read in large blocks; closes itself.
 struct Listing {
     File file;
@@ -27,6 +31,7 @@ struct Listing {
     std::size_t block_position = 0;
     std::string line;   // the line read last when it did not lie inside one block
     bool ended = false; // no byte left, or a Ctrl-Z reached
+    LineEnds line_ends = LineEnds::undecided;
 };
 
 // The listings of the names mode: plain files in directory order, without the dupe finder's
@@ -40,9 +45,11 @@ Listing open_listing(std::string_view name);
 // field filled it with.
 std::string_view listing_file_name(std::string_view name);
 
-// The next line without its line end: CR, or CR LF; a lone LF is part of the line. A Ctrl-Z
-// ends the listing, and nothing after it is read. The text stays valid until the listing is
-// used again.
+// The next line without its line end: CR, or CR LF; a lone LF is part of the line. A listing
+// whose first LF comes before any CR, after text without control bytes (tab, form feed and Esc
+// aside), is Unix text: there each LF ends a line, with a CR right before it. A Ctrl-Z ends
+// the listing, and nothing after it is read; a NUL byte reads as a blank. The text stays valid
+// until the listing is used again.
 std::string_view read_line(Listing& listing);
 // True when no byte is left or a Ctrl-Z comes next.
 bool at_end(Listing& listing);
@@ -54,7 +61,8 @@ std::uint32_t listing_size(const Listing& listing);
 std::string directory_name_text(std::string_view line, int name_column);
 
 // The directory number that a header line gives: the three characters at the number column
-// read as a number after blanks, tabs and line feeds; 0 when nothing there reads as one.
+// read as a number after blanks, tabs and line feeds, a fraction taken to the nearest whole
+// number and a half to the even one; 0 when nothing there reads as one.
 std::int16_t directory_number_text(std::string_view line, int number_column);
 
 // Reads the header at the start of a listing: the next line read is its first entry line.

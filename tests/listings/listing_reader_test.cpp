@@ -59,7 +59,9 @@ TEST(ReadLine, LinesEndAtCrOrCrLfAndCtrlZEndsTheListing)
         {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
         {"CR alone", "one\rtwo\r", {"one", "two"}},
         {"a last line without its end", "one\r\ntwo", {"one", "two"}},
-        {"a lone LF is part of the line", "one\ntwo\r\n", {"one\ntwo"}},
+        {"after a CR line end, a lone LF is part of the line",
+         "one\r\ntwo\nthree\r\n",
+         {"one", "two\nthree"}},
         {"LF LF after CR: only the first belongs to the line end",
          "one\r\n\ntwo\r",
          {"one", "\ntwo"}},
@@ -70,13 +72,81 @@ TEST(ReadLine, LinesEndAtCrOrCrLfAndCtrlZEndsTheListing)
         {"Ctrl-Z after CR", "one\r\x1A\ntwo", {"one"}},
         {"an empty file", "", {}},
         {"a file of Ctrl-Z only", "\x1A", {}},
-        {"other control bytes stay",
-         std::string("a\0b\tc\x1B\r\n", 7),
-         {std::string("a\0b\tc\x1B", 6)}},
+        {"other control bytes stay, a NUL reads as a blank",
+         std::string("a\0b\tc\x1B\x01\r\n", 8),
+         {"a b\tc\x1B\x01"}},
     };
     for (const Case& test : cases) {
         TemporaryDirectory directory;
         EXPECT_EQ(read_all_lines(test.bytes), test.lines) << test.what;
+    }
+}
+
+TEST(ReadLine, AFirstLfBeforeAnyCrAfterTextMakesEveryLfALineEnd)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"LF", "one\ntwo\n", {"one", "two"}},
+        {"a CR right before an LF belongs to the line end, any other CR is a character",
+         "one\ntwo\r\nth\rree\r\r\n",
+         {"one", "two", "th\rree\r"}},
+        {"a last line without its end", "one\ntwo", {"one", "two"}},
+        {"empty lines", "\n\nx\n", {"", "", "x"}},
+        {"tab, form feed and Esc are text", "\t\f\x1B \xB3x\ny\n", {"\t\f\x1B \xB3x", "y"}},
+        {"Ctrl-Z ends the listing", "one\n\x1Atwo\n", {"one"}},
+        {"a NUL reads as a blank", std::string("one\nt\0o\n", 8), {"one", "t o"}},
+    };
+    for (const Case& test : cases) {
+        TemporaryDirectory directory;
+        EXPECT_EQ(read_all_lines(test.bytes), test.lines) << test.what;
+    }
+}
+
+TEST(ReadLine, AControlByteBeforeTheFirstLfKeepsTheDosLineEnds)
+{
+    // A program file has such bytes long before its first LF, so it is never taken for text.
+    for (std::string control :
+         {std::string(1, '\0'), std::string("\x01"), std::string("\x7F"), std::string("\x1F")}) {
+        TemporaryDirectory directory;
+        std::string bytes = "a" + control + "b\nc\nd\r\ne";
+        std::string first_line = bytes.substr(0, 7);
+        std::replace(first_line.begin(), first_line.end(), '\0', ' ');
+        EXPECT_EQ(read_all_lines(bytes), (Lines{first_line, "e"})) << static_cast<int>(control[0]);
+    }
+}
+
+TEST(ReadLine, UnixLinesAcrossTheBoundaryOfTwoReadBlocksReadWhole)
+{
+    auto unix_text = [](const Lines& lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    };
+    // Four lines fill the first 64 KiB block so that the last one's CR is its last byte and
+    // that line's LF the first byte of the next block.
+    struct Case {
+        const char* what;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"a short line",
+         {"a", std::string(30000, 'b'), std::string(30002, 'c'), std::string(5529, 'd')}},
+        {"a line of 32,750 characters",
+         {"a", std::string(16391, 'b'), std::string(16390, 'c'), std::string(32750, 'd')}},
+    };
+    for (const Case& test : cases) {
+        TemporaryDirectory directory;
+        std::string bytes = unix_text({test.lines[0], test.lines[1], test.lines[2]}) +
+                            test.lines[3] + "\r\n" + unix_text(Lines(2000, "next block"));
+        ASSERT_EQ(bytes.find("\r\n"), 64u * 1024 - 1) << test.what;
+        Lines expected = test.lines;
+        expected.insert(expected.end(), 2000, "next block");
+        EXPECT_EQ(read_all_lines(bytes), expected) << test.what;
     }
 }
 
@@ -114,10 +184,23 @@ TEST(ReadLine, ALineLongerThan32750CharactersIsAnOverlongLine)
     write_file("dir2", std::string(32751, 'x') + "\r\n");
     Listing listing = open_listing("dir2");
     EXPECT_EQ(error_raised_by([&] { read_line(listing); }), error_number::string_too_long);
-    // A binary file without any CR: the limit is met long before its end.
+    // A binary file without any CR: the limit is met long before its end, also when it holds
+    // LF bytes after a control byte.
     write_file("PROGRAM.COM", std::string(200000, '\x90'));
     Listing program = open_listing("PROGRAM.COM");
     EXPECT_EQ(error_raised_by([&] { read_line(program); }), error_number::string_too_long);
+    write_file("PROGRAM.EXE", "MZ\x90\x01" + std::string(40000, '\n'));
+    Listing program_with_lfs = open_listing("PROGRAM.EXE");
+    EXPECT_EQ(error_raised_by([&] { read_line(program_with_lfs); }), error_number::string_too_long);
+    // In Unix text a CR right before the LF does not count, any other CR does.
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        write_file("dir3", "first\n" + std::string(32750, 'x') + ending);
+        Listing unix_listing = open_listing("dir3");
+        read_line(unix_listing);
+        EXPECT_EQ(error_raised_by([&] { read_line(unix_listing); }),
+                  std::string_view(ending) == "\r" ? error_number::string_too_long : 0)
+            << "ending " << static_cast<int>(ending[0]);
+    }
 }
 
 TEST(ReadLine, AReadAfterTheEndIsAReadPastTheEnd)
@@ -227,6 +310,11 @@ TEST(DirectoryNumberText, ReadsTheThreeCharactersAtTheNumberColumn)
         {"   ", 1, 0},
         {"Area", 6, 0},
         {"2.6", 1, 3},
+        {"2.5", 1, 2},
+        {"3.5", 1, 4},
+        {"-.5", 1, 0},
+        {"1.5", 1, 2},
+        {"-2.5", 1, -2},
         {"  7", 2, 7},
     };
     for (const Case& test : cases)
@@ -280,7 +368,8 @@ TEST(ReadDirectoryHeader, AListingThatEndsInsideItsHeaderIsReadPastItsEnd)
     const Case cases[] = {
         {"ten lines", listing_text(ten_lines), error_number::input_past_end},
         {"eleven lines", listing_text(channel1_header("Area")), 0},
-        {"lines ending with LF only", std::string(500, 'x') + "\n" + std::string(500, 'y'),
+        {"eleven lines ending with LF", std::string(11, '\n'), 0},
+        {"lines ending with LF after a control byte are one line", "\x01" + std::string(20, '\n'),
          error_number::input_past_end},
         {"eleven lines and a Ctrl-Z before the rest", listing_text(ten_lines) + "x\r\x1Ay\r\n", 0},
     };
