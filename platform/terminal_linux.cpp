@@ -180,11 +180,10 @@ void open_terminal_file()
 void read_cursor_shapes()
 {
     constexpr int steady_block = 2, steady_underline = 4;
-    const char* shape = tigetstr("Ss");
-    if (shape == nullptr || shape == reinterpret_cast<const char*>(-1))
+    session.block_cursor = terminfo_string("Ss", steady_block);
+    if (session.block_cursor.empty())
         return;
-    session.block_cursor = tiparm(shape, steady_block);
-    session.underline_cursor = tiparm(shape, steady_underline);
+    session.underline_cursor = terminfo_string("Ss", steady_underline);
     session.default_cursor = terminfo_string("Se");
 }
 
@@ -242,12 +241,31 @@ void give_terminal_back_at_exit()
     give_terminal_back();
 }
 
-std::string row_as_text(const TextScreen& screen, int row)
+// The last column of a row that does not look like an empty cell of the terminal; 0 for none.
+int last_visible_column(const TextScreen& screen, int row)
+{
+    int column = screen_columns;
+    while (column > 0 && character_at(screen, row, column) == ' ' &&
+           blank_in_terminal_colours(attribute_at(screen, row, column)))
+        --column;
+    return column;
+}
+
+// A row as its cells look: each run of one attribute after the sequence that gives its
+// colours, and the terminal's own attributes back at the end, so that a scroll spreads no
+// colour.
+std::string row_in_colours(const TextScreen& screen, int row)
 {
     std::string text;
-    for (int column = 1; column <= screen_columns; ++column)
+    int last_column = last_visible_column(screen, row);
+    for (int column = 1; column <= last_column; ++column) {
+        std::uint8_t attribute = attribute_at(screen, row, column);
+        if (column == 1 || attribute != attribute_at(screen, row, column - 1))
+            text += attribute_sequence(attribute);
         append_utf8(text, glyph_of_byte(character_at(screen, row, column)));
-    text.erase(text.find_last_not_of(' ') + 1);
+    }
+    if (last_column > 0)
+        text += attribute_reset_sequence();
     return text;
 }
 
@@ -312,7 +330,7 @@ void end_terminal_showing_rows(int first_row, int last_row)
     FILE* output = session.terminal != nullptr ? session.terminal : stdout;
     if (session.screen != nullptr)
         for (int row = std::max(first_row, 1); row <= std::min(last_row, screen_rows); ++row)
-            std::fprintf(output, "%s\n", row_as_text(*session.screen, row).c_str());
+            std::fprintf(output, "%s\n", row_in_colours(*session.screen, row).c_str());
     std::fflush(output);
     close_terminal_file();
 }

@@ -12,3 +12,6 @@ bool read_terminal_description(const char* terminal_type, int descriptor,
 
 // The current description's string without its padding marks ($<...>); empty when it has none.
 std::string terminfo_string(const char* name);
+
+// The same for a string that takes one number, such as a colour.
+std::string terminfo_string(const char* name, int parameter);

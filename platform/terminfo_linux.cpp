@@ -19,11 +19,15 @@ bool read_terminal_description(const char* terminal_type, int descriptor,
     return described;
 }
 
-std::string terminfo_string(const char* name)
+namespace {
+
+bool is_string_capability(const char* value)
 {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-        return {};
+    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+std::string without_padding(const char* value)
+{
     std::string text;
     for (const char* at = value; *at != '\0'; ++at) {
         if (at[0] == '$' && at[1] == '<') {
@@ -36,4 +40,21 @@ std::string terminfo_string(const char* name)
         text.push_back(*at);
     }
     return text;
+}
+
+} // namespace
+
+std::string terminfo_string(const char* name)
+{
+    const char* value = tigetstr(name);
+    return is_string_capability(value) ? without_padding(value) : std::string();
+}
+
+std::string terminfo_string(const char* name, int parameter)
+{
+    const char* value = tigetstr(name);
+    if (!is_string_capability(value))
+        return {};
+    const char* filled = tiparm(value, parameter);
+    return filled != nullptr ? without_padding(filled) : std::string();
 }

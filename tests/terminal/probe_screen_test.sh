@@ -64,3 +64,25 @@ terminal probe
 $(sed -n 1p <<<"$expected_glyph_rows")
 after" "rows left on the operator's screen"
 expect_format '#{alternate_on},#{cursor_flag}' "0,1" "screen given back"
+
+# The row of colours left on the operator's screen keeps them, bright as bold on eight
+# colours; the shell's text after it has the terminal's own colours again.
+for term in xterm-256color screen; do
+    start_pane 80 25 "echo before; TERM=$term '$probe' screen; echo after"
+    wait_for_text "keys:"
+    type_keys c
+    wait_for_text after
+    expect_format '#{alternate_on}' "0" "screen given back on $term"
+    expect_lines 2 2 "WHITE-ON-BLUE YELLOW-ON-RED BLACK-ON-GREY" "row of colours on $term"
+    if [ $term = screen ]; then
+        expect_colour_codes WHITE-ON-BLUE 1 37 44
+        expect_colour_codes YELLOW-ON-RED 1 33 41
+    else
+        expect_colour_codes WHITE-ON-BLUE 97 44
+        expect_colour_codes YELLOW-ON-RED 93 41
+    fi
+    expect_colour_codes BLACK-ON-GREY 30 47
+    if colour_codes_before after | grep -qvxE '0|39|49'; then
+        fail "the text after the rows left is coloured on $term"
+    fi
+done

@@ -1,6 +1,6 @@
 // A small program on the real terminal for the terminal tests: it shows every glyph, some
-// colours and the PC codes of the keys typed (~ clears them, q ends, ! crashes), and
-// reports what it asks of the terminal.
+// colours and the PC codes of the keys typed (~ clears them, q ends, c ends leaving the row of
+// colours, ! crashes), and reports what it asks of the terminal.
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
@@ -61,8 +61,9 @@ int show_screen()
     std::string codes;
     for (;;) {
         KeyCode code = read_key(keyboard);
-        if (code == 'q') {
-            end_terminal_showing_rows(1, glyph_row);
+        if (code == 'q' || code == 'c') {
+            int first_row = code == 'q' ? 1 : colour_row;
+            end_terminal_showing_rows(first_row, code == 'q' ? glyph_row : colour_row);
             return EXIT_SUCCESS;
         }
         if (code == '!')
