@@ -14,27 +14,6 @@ expected_glyph_rows=' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼�
 └┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
 αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'$'\u00a0'
 
-# The SGR codes just before a word of the pane, one a line.
-colour_codes_before() {
-    pane_text_with_colours | grep -o $'\e\\[[0-9;]*m\(\e\\[[0-9;]*m\)*'"$1" |
-        grep -o '[0-9;]*m' | tr -d 'm' | tr ';' '\n'
-}
-
-# has_colour_codes WORD CODE...: the word is drawn with every one of the SGR codes.
-has_colour_codes() {
-    local word=$1 code codes
-    shift
-    codes=$(colour_codes_before "$word")
-    for code in "$@"; do
-        grep -qx "$code" <<<"$codes" || return 1
-    done
-}
-
-expect_colour_codes() {
-    wait_until "$1 in SGR codes ${*:2} (has: $(colour_codes_before "$1" | tr '\n' ' '))" \
-        has_colour_codes "$@"
-}
-
 # Every byte on an 80 x 25 terminal: rows 3-10 of the screen (0xFF is a no-break space).
 start_pane 80 25 "'$probe' screen"
 expect_lines 3 10 "$expected_glyph_rows" "glyph rows"

@@ -7,6 +7,10 @@ Usage: run_checks.py table DIRN...        the table holds every entry line of th
        run_checks.py deleted ORIGINALS    the table, finished or stopped by a full disk,
                                           counts the whole records on disk and holds every
                                           entry of each listing that is gone
+       run_checks.py areas FIRST_ENTRY_LINE NAME_LINE NAME_COLUMN DIRN...
+                                          the table holds every entry line of the listings
+                                          (CR LF or LF line ends, NUL bytes read as blanks),
+                                          each record its area's name, and no NUL byte
 """
 import os
 import sys
@@ -14,11 +18,17 @@ import sys
 from dbfread import DBF
 
 
-def entry_lines(path):
-    """The entry lines of a listing in the H layout: from line 12 on, not blank-led."""
+def listing_lines(path):
+    """The lines of a listing up to its Ctrl-Z, ended by CR LF or by LF, NUL bytes as blanks."""
     with open(path, 'rb') as listing:
-        lines = listing.read().split(b'\x1a')[0].split(b'\r\n')
-    return [line for line in lines[11:] if line and line[0] != 0x20 and line[0] <= 126]
+        text = listing.read().split(b'\x1a')[0].replace(b'\0', b' ')
+    return [line.removesuffix(b'\r') for line in text.split(b'\n')]
+
+
+def entry_lines(path, first_entry_line=12):
+    """The entry lines of a listing: from the first entry line on, not blank-led."""
+    lines = listing_lines(path)[first_entry_line - 1:]
+    return [line for line in lines if line and line[0] != 0x20 and line[0] <= 126]
 
 
 def directory_number(path):
@@ -31,9 +41,9 @@ def read_table():
                     raw=True))
 
 
-def check_records(records, listings):
+def check_records(records, listings, first_entry_line=12):
     expected = [(directory_number(path), line) for path in listings
-                for line in entry_lines(path)]
+                for line in entry_lines(path, first_entry_line)]
     if len(records) != len(expected):
         sys.exit(f'table holds {len(records)} records, the listings {len(expected)} entries')
     for record, (number, line) in zip(records, expected):
@@ -56,6 +66,27 @@ def check_table(listings):
     records = read_table()
     check_records(records, listings)
     print(f'table: {len(records)} records as listed')
+
+
+def area_name(path, name_line, name_column):
+    """The DIRECTORY field that the name line of a listing gives."""
+    line = listing_lines(path)[name_line - 1]
+    return line[name_column - 1:name_column + 49].strip(b' ')[:10].ljust(10)
+
+
+def check_areas(first_entry_line, name_line, name_column, listings):
+    records = read_table()
+    check_records(records, listings, first_entry_line)
+    names = {directory_number(path): area_name(path, name_line, name_column)
+             for path in listings}
+    for record in records:
+        if record['DIRECTORY'] != names[int(record['DNO'])]:
+            sys.exit(f"{record['FILENAME']!r} of area {int(record['DNO'])} names the area "
+                     f"{record['DIRECTORY']!r}")
+    with open('BBS_DIRS.DBF', 'rb') as table:
+        if b'\0' in table.read()[257:]:
+            sys.exit('a record holds a NUL byte')
+    print(f'table: {len(records)} records as listed, each with its area name')
 
 
 def check_deleted(originals):
@@ -126,5 +157,7 @@ if __name__ == '__main__':
         check_table(sys.argv[2:])
     elif sys.argv[1] == 'deleted':
         check_deleted(sys.argv[2])
+    elif sys.argv[1] == 'areas':
+        check_areas(*(int(number) for number in sys.argv[2:5]), sys.argv[5:])
     else:
         check_report(sys.argv[2])

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The opening and the end of a run on a real terminal: the welcome lines of the title, then
 # the summary on the operator's own screen at the row where the cursor stood, followed by
-# the format-error lines of a names-mode run that met a file that is no listing.
+# the format-error lines of a names-mode run that met a file that is no listing, in the
+# colours of that moment.
 # Usage: title_and_summary_test.sh PRUNEWAY
 pruneway=$1
 examples="$(cd "$(dirname "$0")/../../examples" && pwd)"
@@ -36,5 +37,12 @@ three
 Files were encountered which were not of the correct format.
 To process NAMES, this directory must be clear of unrelated files.
 exit=0" "the operator's screen after the run"
+# No dupe finder ran: the summary and the lines after it keep the yellow on red of the
+# conversion.
+for line in " $records file descriptions processed to BBS_dirs.dbf." " 0 dupe groups noted." \
+    "Files were encountered which were not of the correct format." \
+    "To process NAMES, this directory must be clear of unrelated files."; do
+    expect_colour_codes "$line" 93 41
+done
 [ -e LOGO.BIN ] || fail "the file that is no listing was deleted"
 echo "PASS"

@@ -43,6 +43,45 @@ pane_text_with_colours() {
     tmux_command capture-pane -p -e -t test
 }
 
+# The colours in which a text of the pane first begins, as SGR codes one a line: foreground,
+# background (39 and 49 for the terminal's own), and 1 when bold. tmux writes a code only
+# where the colours change, so every code before the text counts.
+colour_codes_before() {
+    pane_text_with_colours | TEXT=$1 perl -0777 -ne '
+        my $at = index($_, $ENV{TEXT});
+        exit if $at < 0;
+        my ($foreground, $background, $bold) = (39, 49, 0);
+        for my $codes (substr($_, 0, $at) =~ /\e\[([0-9;]*)m/g) {
+            my @codes = split /;/, $codes eq "" ? "0" : $codes;
+            while (defined(my $code = shift @codes)) {
+                if ($code == 0) { ($foreground, $background, $bold) = (39, 49, 0) }
+                elsif ($code == 1) { $bold = 1 }
+                elsif ($code == 22) { $bold = 0 }
+                elsif ($code == 38) { $foreground = join ";", 38, splice(@codes, 0, 2) }
+                elsif ($code == 48) { $background = join ";", 48, splice(@codes, 0, 2) }
+                elsif ($code =~ /^(3|9)[0-9]$/) { $foreground = $code }
+                elsif ($code =~ /^(4|10)[0-9]$/) { $background = $code }
+            }
+        }
+        print "$foreground\n$background\n", $bold ? "1\n" : "";'
+}
+
+# has_colour_codes WORD CODE...: the word is drawn with every one of the SGR codes.
+has_colour_codes() {
+    local word=$1 code codes
+    shift
+    codes=$(colour_codes_before "$word")
+    for code in "$@"; do
+        grep -qx "$code" <<<"$codes" || return 1
+    done
+}
+
+# expect_colour_codes WORD CODE...: the word comes to be drawn with every one of the codes.
+expect_colour_codes() {
+    wait_until "$1 in SGR codes ${*:2} (has: $(colour_codes_before "$1" | tr '\n' ' '))" \
+        has_colour_codes "$@"
+}
+
 # pane_format FORMAT: a tmux format of the pane, e.g. '#{cursor_flag}'.
 pane_format() {
     tmux_command display-message -p -t test "$1"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The operator's typical run on a real terminal: forty listings dir1 to dir40, START 1,
 # END 40, header standard H, delete N, the dupe finder with short names and LaserJet codes;
-# then the dupe finder alone (START 0) on the table it left.
+# then the dupe finder alone (START 0) on the table it left, which leaves the screen as it
+# stood, in its colours.
 # Usage: whole_run_test.sh PRUNEWAY PAIRSCAN LISTING_GENERATOR
 pruneway=$1
 pairscan=$2
@@ -50,6 +51,9 @@ expect_equal "$(pane_line 1)" " $entries file descriptions processed to BBS_dirs
     "first summary line"
 expect_equal "$(pane_line 2)" " $groups dupe groups noted." "second summary line"
 expect_equal "$(pane_format '#{alternate_on}')" "0" "the operator's own screen"
+# In the colours of the blue box that the dupe finder ran in.
+expect_colour_codes " $entries file descriptions processed to BBS_dirs.dbf." 97 44
+expect_colour_codes " $groups dupe groups noted." 97 44
 
 # The files: the table as dbfread reads it, the report against a grouping made here.
 expect_equal "$(stat -c %s BBS_DIRS.DBF)" "$((258 + 81 * entries))" "table size"
@@ -78,6 +82,8 @@ type_keys BSpace n Enter
 wait_for_text "exit=0"
 full_groups=$(/usr/bin/python3 "$checks" report full) || fail "full-name report"
 pane_shows "$full_groups Suspects to BBS_DIRS.DUP" || fail "no count on the screen left shown"
+expect_colour_codes "╒══════════" 97 44
+expect_colour_codes "$full_groups Suspects to BBS_DIRS.DUP" 44
 expect_equal "$(md5sum BBS_DIRS.DBF)" "$table_before" "the earlier table"
 expect_equal "$(head -c 32 BBS_DIRS.DUP)" "Duplicate suspects - generated  " "report without codes"
 echo "PASS"
