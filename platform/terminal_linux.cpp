@@ -124,12 +124,14 @@ void place_cursor()
     move(session.origin_row + row - 1, session.origin_column + column - 1);
 }
 
+// What is wrong, and on a line of its own how to go on.
 void show_size_message()
 {
+    std::string least_size = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
     std::string message = std::string(program_invocation_short_name) + " needs at least " +
-                          std::to_string(screen_columns) + " x " + std::to_string(screen_rows) +
-                          "; this terminal is " + std::to_string(COLS) + " x " +
-                          std::to_string(LINES);
+                          least_size + "; this terminal is " + std::to_string(COLS) + " x " +
+                          std::to_string(LINES) + ".\nMake the terminal at least " + least_size +
+                          ", or press Ctrl+C to stop.";
     show_cursor_state(CursorState::hidden);
     mvaddstr(0, 0, message.c_str());
     refresh();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # pruneway on real terminals: without colours it prints only its refusal; on one that is too
-# small it says what size it needs; after Ctrl+C and SIGTERM the terminal is as it was.
+# small it says what size it needs and how to go on; after Ctrl+C and SIGTERM the terminal is
+# as it was.
 # Usage: pruneway_terminal_test.sh PRUNEWAY
 pruneway=$1
 . "$(dirname "$0")/tmux_harness.sh"
@@ -14,9 +15,11 @@ finished" "the refusal with $no_colour"
     expect_format '#{alternate_on},#{cursor_flag}' "0,1" "the screen after the refusal"
 done
 
-start_pane 60 20 "'$pruneway'"
-wait_until "the size message" pane_shows_joined \
-    "pruneway needs at least 80 x 25; this terminal is 60 x 20"
+start_pane 60 20 "$script"
+expect_lines 1 2 "pruneway needs at least 80 x 25; this terminal is 60 x 20.
+Make the terminal at least 80 x 25, or press Ctrl+C to stop." "the size message"
+type_keys C-c
+expect_terminal_given_back "Ctrl+C on the size message" 130
 
 start_pane 80 25 "$script"
 wait_for_text "(D/N/1) ? D"
