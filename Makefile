@@ -25,8 +25,9 @@ test-sanitize: packages
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
 
+# PREFIX=DIR installs under DIR instead of /usr/local; DESTDIR stages the install as usual.
 install: all
-	cmake --install $(RELEASE_DIR)
+	cmake --install $(RELEASE_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 demo: all
 	@scripts/run-demo.sh $(RELEASE_DIR) $(DEMO_SET)
