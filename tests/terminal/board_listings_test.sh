@@ -51,8 +51,8 @@ cp "$examples/boards/DIR1" dir1
 convert 1
 pane_shows "exit=0" || fail "the run of dir1 did not end with 0"
 records=$(/usr/bin/python3 "$checks" areas 13 10 30 dir1) || fail "dir1: $records"
-expect_equal "$records" "table: 7 records as listed, each with its area name" "dir1"
-expect_colour_codes " 7 file descriptions processed to BBS_dirs.dbf." 93 41
+expect_equal "$records" "table: 8 records as listed, each with its area name" "dir1"
+expect_colour_codes " 8 file descriptions processed to BBS_dirs.dbf." 93 41
 cp BBS_DIRS.DBF dos.dbf
 
 # The same listing saved on Linux: LF line ends.
@@ -72,5 +72,5 @@ wait_for_text "exit=0"
 pane_shows "Files were encountered which were not of the correct format." ||
     fail "no format-error lines"
 records=$(/usr/bin/python3 "$checks" areas 13 10 30 dir1 dir2 dir3) || fail "set: $records"
-expect_equal "$records" "table: 16 records as listed, each with its area name" "example set"
+expect_equal "$records" "table: 17 records as listed, each with its area name" "example set"
 echo "PASS"
