@@ -38,6 +38,21 @@ Lines read_all_lines(const std::string& bytes)
     return lines;
 }
 
+// Bytes of a listing and the lines they read as.
+struct LinesCase {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+};
+
+void expect_lines_read(std::initializer_list<LinesCase> cases)
+{
+    for (const LinesCase& test : cases) {
+        TemporaryDirectory directory;
+        EXPECT_EQ(read_all_lines(test.bytes), test.lines) << test.what;
+    }
+}
+
 // Writes the lines and a first entry line after them as the listing, and opens it.
 Listing open_with_first_entry(const std::string& name, Lines lines)
 {
@@ -50,12 +65,7 @@ Listing open_with_first_entry(const std::string& name, Lines lines)
 
 TEST(ReadLine, LinesEndAtCrOrCrLfAndCtrlZEndsTheListing)
 {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        Lines lines;
-    };
-    const Case cases[] = {
+    expect_lines_read({
         {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
         {"CR alone", "one\rtwo\r", {"one", "two"}},
         {"a last line without its end", "one\r\ntwo", {"one", "two"}},
@@ -75,21 +85,12 @@ TEST(ReadLine, LinesEndAtCrOrCrLfAndCtrlZEndsTheListing)
         {"other control bytes stay, a NUL reads as a blank",
          std::string("a\0b\tc\x1B\x01\r\n", 8),
          {"a b\tc\x1B\x01"}},
-    };
-    for (const Case& test : cases) {
-        TemporaryDirectory directory;
-        EXPECT_EQ(read_all_lines(test.bytes), test.lines) << test.what;
-    }
+    });
 }
 
 TEST(ReadLine, AFirstLfBeforeAnyCrAfterTextMakesEveryLfALineEnd)
 {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        Lines lines;
-    };
-    const Case cases[] = {
+    expect_lines_read({
         {"LF", "one\ntwo\n", {"one", "two"}},
         {"a CR right before an LF belongs to the line end, any other CR is a character",
          "one\ntwo\r\nth\rree\r\r\n",
@@ -99,11 +100,7 @@ TEST(ReadLine, AFirstLfBeforeAnyCrAfterTextMakesEveryLfALineEnd)
         {"tab, form feed and Esc are text", "\t\f\x1B \xB3x\ny\n", {"\t\f\x1B \xB3x", "y"}},
         {"Ctrl-Z ends the listing", "one\n\x1Atwo\n", {"one"}},
         {"a NUL reads as a blank", std::string("one\nt\0o\n", 8), {"one", "t o"}},
-    };
-    for (const Case& test : cases) {
-        TemporaryDirectory directory;
-        EXPECT_EQ(read_all_lines(test.bytes), test.lines) << test.what;
-    }
+    });
 }
 
 TEST(ReadLine, AControlByteBeforeTheFirstLfKeepsTheDosLineEnds)

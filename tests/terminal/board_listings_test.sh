@@ -14,10 +14,7 @@ cd "$harness_work" || fail "no work directory"
 # start_conversion END: pruneway on dir1 to dirEND, the layout typed key by key into its
 # questions.
 start_conversion() {
-    start_pane 80 25 "clear; '$pruneway'; echo exit=\$?"
-    wait_for_text "(D/N/1) ? D"
-    type_keys Enter
-    wait_for_text "Which directory # to START with (1 - 500)? 1"
+    at_start_question "$pruneway"
     type_keys Enter
     wait_for_text "Which directory # to  END  with( 1 - 999)? "
     type_keys "$1" Enter

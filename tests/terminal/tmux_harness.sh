@@ -33,6 +33,15 @@ start_pane() {
     fail "tmux could not start a pane"
 }
 
+# at_start_question PRUNEWAY: pruneway in a cleared 80 x 25 pane that shows "exit=STATUS"
+# after it, DIRxx mode taken with Enter; returns when the START question waits.
+at_start_question() {
+    start_pane 80 25 "clear; '$1'; echo exit=\$?"
+    wait_for_text "(D/N/1) ? D"
+    type_keys Enter
+    wait_for_text "Which directory # to START with (1 - 500)? 1"
+}
+
 # The pane's lines, wrapped lines joined, trailing blanks cut.
 pane_text() {
     tmux_command capture-pane -p -J -t test | sed 's/ *$//'

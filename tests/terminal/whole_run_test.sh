@@ -16,10 +16,7 @@ cp "$pairscan" pairscan.ovl
 chmod a-w pairscan.ovl
 entries=$(cat dir* | tr -d '\r' | awk 'FNR > 0' | grep -c '^F[0-9]')
 
-start_pane 80 25 "clear; '$pruneway'; echo exit=\$?"
-wait_for_text "(D/N/1) ? D"
-type_keys Enter
-wait_for_text "Which directory # to START with (1 - 500)? 1"
+at_start_question "$pruneway"
 type_keys Enter
 wait_for_text "Which directory # to  END  with( 1 - 999)? "
 type_keys 4 0 Enter
@@ -68,10 +65,7 @@ expect_equal "$(stat -c %A pairscan.ovl)" "-r-xr-xr-x" "stored finder, read-only
 
 # The dupe finder alone on the table of that run, which stays as it was.
 table_before=$(md5sum BBS_DIRS.DBF)
-start_pane 80 25 "clear; '$pruneway'; echo exit=\$?"
-wait_for_text "(D/N/1) ? D"
-type_keys Enter
-wait_for_text "Which directory # to START with (1 - 500)? 1"
+at_start_question "$pruneway"
 type_keys BSpace 0 Enter
 wait_for_text "Run the DUPE finder now (y/n)? Y"
 type_keys Enter
