@@ -209,7 +209,8 @@ TEST_P(AnswerNo, LeavesTheFinderReadyAndAnOldIndexInPlace)
     EXPECT_EQ(read_file(name_index_file), "old index");
 }
 
-INSTANTIATE_TEST_SUITE_P(DupeFinderHandoff, AnswerNo, ::testing::Values('n', 'N'));
+INSTANTIATE_TEST_SUITE_P(DupeFinderHandoff, AnswerNo, ::testing::Values('n', 'N'),
+                         [](const auto& test_case) { return std::string(1, test_case.param); });
 
 struct CommandCase {
     Keys match_mode;
@@ -237,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(DupeFinderHandoff, CommandForms,
                                            CommandCase{answer('f'), take_default, "PW7e"},
                                            CommandCase{take_default, answer('l'), "PW7l"},
                                            CommandCase{answer('S'), answer('e'), "PW7se"},
-                                           CommandCase{answer('s'), answer('L'), "PW7sl"}));
+                                           CommandCase{answer('s'), answer('L'), "PW7sl"}),
+                         [](const auto& test_case) {
+                             return std::string(test_case.param.command_tail);
+                         });
 
 TEST_F(DupeFinderHandoff, AFinderThatCannotBeStartedIsStoredBackAndNamedWithTheReason)
 {
