@@ -1,4 +1,5 @@
 // pairscan: the dupe finder. Started by pruneway on the screen it shares, or from a shell.
+#include "common/project_version.h"
 #include "dupefinder/command_tail.h"
 #include "dupefinder/dupe_finder_driver.h"
 #include "dupefinder/interruption_guard.h"
@@ -56,7 +57,7 @@ int main(int argument_count, char** arguments)
         return 0;
     }
     if (argument_count > 1 && std::string_view(arguments[1]) == "--version") {
-        std::cout << "pairscan " << PAIRSCAN_VERSION << "\n";
+        std::cout << "pairscan " << project_version << "\n";
         return 0;
     }
     report_oversized_writes_as_errors();

@@ -1,6 +1,7 @@
 // pruneway: converts the BBS file listings of the working directory into BBS_DIRS.DBF and
 // starts the dupe finder on it.
 #include "common/directory_lock_contract.h"
+#include "common/project_version.h"
 #include "frontend/driver/main_driver.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
@@ -30,7 +31,7 @@ bool answered_command_line(int argc, char** argv)
         return true;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::puts("pruneway 1.0.0");
+        std::printf("pruneway %s\n", project_version);
         return true;
     }
     return false;
