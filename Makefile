@@ -15,15 +15,19 @@ packages:
 configure:
 	cmake --preset release >/dev/null
 
-test: test-release test-sanitize
+# The release build's tests, the terminal tests among them, run while the sanitizer build is
+# built beside them and runs its unit and program tests; each side's output comes whole.
+test: all
+	@$(MAKE) --no-print-directory -j2 --output-sync=target test-release test-sanitize
 
-test-release: all
+test-release:
 	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j$(JOBS)
 
+# The build's make takes its own JOBS jobs, not one of the two of make test.
 test-sanitize: packages
 	cmake --preset asan >/dev/null
-	cmake --build $(SANITIZE_DIR) -j$(JOBS)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+	MAKEFLAGS= cmake --build $(SANITIZE_DIR) -j$(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) --label-exclude terminal
 
 # PREFIX=DIR installs under DIR instead of /usr/local; DESTDIR stages the install as usual.
 install: all
