@@ -6,8 +6,12 @@ SANITIZE_DIR := build-asan
 
 .PHONY: all packages configure test test-release test-sanitize install demo bench format format-check clean
 
+# cmake --build with a make of its own, quiet about directories: under make test's two sides
+# it takes its -j jobs rather than a share of theirs.
+BUILD := MAKEFLAGS=--no-print-directory cmake --build
+
 all: packages configure
-	cmake --build $(RELEASE_DIR) -j$(JOBS)
+	$(BUILD) $(RELEASE_DIR) -j$(JOBS)
 
 packages:
 	@scripts/install-packages.sh
@@ -15,18 +19,19 @@ packages:
 configure:
 	cmake --preset release >/dev/null
 
-# The release build's tests, the terminal tests among them, run while the sanitizer build is
-# built beside them and runs its unit and program tests; each side's output comes whole.
-test: all
-	@$(MAKE) --no-print-directory -j2 --output-sync=target test-release test-sanitize
+# Two sides side by side, each with half of JOBS: the release build and its tests, the
+# terminal tests among them; the sanitizer build and its unit and program tests. Each side's
+# output comes whole when it ends.
+test: packages
+	@$(MAKE) --no-print-directory -j2 --output-sync=target JOBS=$$(( ($(JOBS) + 1) / 2 )) \
+		test-release test-sanitize
 
-test-release:
+test-release: all
 	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j$(JOBS)
 
-# The build's make takes its own JOBS jobs, not one of the two of make test.
 test-sanitize: packages
 	cmake --preset asan >/dev/null
-	MAKEFLAGS= cmake --build $(SANITIZE_DIR) -j$(JOBS)
+	$(BUILD) $(SANITIZE_DIR) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) --label-exclude terminal
 
 # PREFIX=DIR installs under DIR instead of /usr/local; DESTDIR stages the install as usual.
