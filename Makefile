@@ -44,10 +44,10 @@ demo: all
 bench: all
 	@scripts/run-benchmarks.sh $(RELEASE_DIR)
 
-format:
+format: packages
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-format-check:
+format-check: packages
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
