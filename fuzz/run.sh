@@ -22,6 +22,7 @@ fi
 # longest line of 32,750 characters, and tables hold some hundreds of records.
 fuzzers=(listing_fuzzer:65545 table_fuzzer:65536 key_table_fuzzer:5)
 
+"$source_dir/scripts/install-packages.sh" --fuzzers
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRUNEWAY_FUZZ=ON >/dev/null
 targets=()

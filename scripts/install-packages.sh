@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and the demo need, when any is missing.
+# Installs the Debian packages that building, testing, formatting and the benchmarks need,
+# when any is missing; with --fuzzers also clang and its libFuzzer runtime for fuzz/run.sh.
 set -euo pipefail
-packages=(cmake make g++ clang clang-format libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libclang-rt-14-dev tmux mawk time perl python3 python3-dbfread valgrind
-          ncurses-term nlohmann-json3-dev)
+# The build (nlohmann-json writes the JSON export); the tests (GoogleTest, tmux, perl and ps
+# for the terminal tests, dbfread for reading the table back); the formatting; the
+# benchmarks (mawk, time).
+packages=(cmake make g++ libncurses-dev nlohmann-json3-dev
+          libgtest-dev libgmock-dev tmux perl procps python3 python3-dbfread
+          clang-format git
+          mawk time)
+if [ "${1:-}" = --fuzzers ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
