@@ -6,12 +6,14 @@ SANITIZE_DIR := build-asan
 
 .PHONY: all packages configure test test-release test-sanitize install demo bench format format-check clean
 
-# cmake --build with a make of its own, quiet about directories: under make test's two sides
-# it takes its -j jobs rather than a share of theirs.
-BUILD := MAKEFLAGS=--no-print-directory cmake --build
+# cmake --build, quiet about directories. Under make test its make draws on make test's JOBS
+# jobs (the + hands it make's job server), so that the two builds share them; alone it takes
+# JOBS jobs of its own.
+BUILD = +cmake --build $(1) $(if $(findstring jobserver,$(MAKEFLAGS)),,-j$(JOBS)) -- \
+	--no-print-directory
 
 all: packages configure
-	$(BUILD) $(RELEASE_DIR) -j$(JOBS)
+	$(call BUILD,$(RELEASE_DIR))
 
 packages:
 	@scripts/install-packages.sh
@@ -19,19 +21,18 @@ packages:
 configure:
 	cmake --preset release >/dev/null
 
-# Two sides side by side, each with half of JOBS: the release build and its tests, the
-# terminal tests among them; the sanitizer build and its unit and program tests. Each side's
-# output comes whole when it ends.
+# Two sides side by side, sharing JOBS: the release build and its tests, the terminal tests
+# among them; the sanitizer build and its unit and program tests. Each side's output comes
+# whole when it ends.
 test: packages
-	@$(MAKE) --no-print-directory -j2 --output-sync=target JOBS=$$(( ($(JOBS) + 1) / 2 )) \
-		test-release test-sanitize
+	@$(MAKE) --no-print-directory -j$(JOBS) --output-sync=target test-release test-sanitize
 
 test-release: all
 	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j$(JOBS)
 
 test-sanitize: packages
 	cmake --preset asan >/dev/null
-	$(BUILD) $(SANITIZE_DIR) -j$(JOBS)
+	$(call BUILD,$(SANITIZE_DIR))
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) --label-exclude terminal
 
 # PREFIX=DIR installs under DIR instead of /usr/local; DESTDIR stages the install as usual.
