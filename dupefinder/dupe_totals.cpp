@@ -14,9 +14,10 @@ DupeSummary summarise_dupes(const BoundTable& table, const DupeGroups& groups, K
         for (std::size_t position = 0; position < members.size(); ++position) {
             DupeMember member = read_dupe_member(table, members[position]);
             std::uint64_t reclaimable = position == kept ? 0 : member.size_bytes.value_or(0);
-            AreaTotals& area =
-                areas.try_emplace(member.area_number, member.area_number, member.area_name)
-                    .first->second;
+            AreaTotals& area = areas
+                                   .try_emplace(member.area_number,
+                                                AreaTotals{member.area_number, member.area_name})
+                                   .first->second;
             ++area.suspects;
             area.reclaimable_bytes += reclaimable;
             ++summary.totals.suspects;
