@@ -64,7 +64,7 @@ std::optional<SuspectReport> create_guarded_report()
 {
     std::optional<SuspectReport> report = create_report();
     if (report)
-        delete_on_interruption(report->temporary_name);
+        delete_on_interruption(report->file.temporary_path);
     return report;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <csignal>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace {
 StatusDisplay* guarded_display = nullptr;
 // The index's name as a C string, ready before any signal arrives.
 const std::string index_file_name(name_index_file_name);
-// The other file to delete as a C string; empty while there is none.
-std::array<char, 256> file_to_delete{};
+// The other file to delete as a C string; empty while there is none. Any path that can be
+// created fits.
+std::array<char, PATH_MAX> file_to_delete{};
 volatile sig_atomic_t file_to_delete_set = 0;
 
 // Only async-signal-safe calls: plain stores, write, unlink, raise.
@@ -48,8 +50,9 @@ void guard_against_interruption(StatusDisplay& display)
 void delete_on_interruption(std::string_view file_name)
 {
     file_to_delete_set = 0;
-    std::size_t length = std::min(file_name.size(), file_to_delete.size() - 1);
-    std::copy_n(file_name.begin(), length, file_to_delete.begin());
-    file_to_delete[length] = '\0';
-    file_to_delete_set = length > 0;
+    if (file_name.empty() || file_name.size() >= file_to_delete.size())
+        return;
+    std::copy(file_name.begin(), file_name.end(), file_to_delete.begin());
+    file_to_delete[file_name.size()] = '\0';
+    file_to_delete_set = 1;
 }

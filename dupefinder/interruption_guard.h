@@ -10,6 +10,6 @@
 // the program then ends as the signal says. The display must outlive the run.
 void guard_against_interruption(StatusDisplay& display);
 
-// The file that a signal deletes as well, from now on until the next call: the report while
-// it has its temporary name. An empty name deletes none.
+// The file that a signal deletes as well, from now on until the next call: the report or an
+// export while it has its temporary name. An empty name deletes none.
 void delete_on_interruption(std::string_view file_name);

@@ -33,9 +33,8 @@ constexpr std::string_view line_end = "\r\n";
 
 void write_block(SuspectReport& report)
 {
-    if (!report.write_failed && report.buffered_bytes > 0)
-        report.write_failed =
-            !write_bytes(report.file, report.buffer.data(), report.buffered_bytes).ok();
+    if (report.buffered_bytes > 0)
+        write_to_whole_file(report.file, {report.buffer.data(), report.buffered_bytes});
     report.buffered_bytes = 0;
 }
 
@@ -105,12 +104,15 @@ struct LineBuilder : ReportLine {
 };
 } // namespace
 
+bool report_failed(const SuspectReport& report)
+{
+    return report.file.error_number != 0;
+}
+
 bool remove_old_reports()
 {
-    for (const std::string& name : list_plain_files())
-        if (name.starts_with(report_temporary_prefix))
-            delete_file(name);
-    if (find_plain_file(report_file_name))
+    remove_file_and_its_temporaries(report_file_name);
+    if (find_plain_file(report_file_name)) // the report under its name in another case
         delete_file(report_file_name);
     return !find_plain_file(report_file_name) && !is_directory(report_file_name);
 }
@@ -119,12 +121,10 @@ std::optional<SuspectReport> create_report()
 {
     if (!remove_old_reports())
         return std::nullopt;
-    std::optional<NamedFile> file = create_uniquely_named_file(report_temporary_prefix);
-    if (!file)
-        return std::nullopt;
     SuspectReport report;
-    report.file = std::move(file->file);
-    report.temporary_name = std::move(file->name);
+    report.file = create_whole_file(report_file_name);
+    if (!report.file.file.is_open())
+        return std::nullopt;
     return report;
 }
 
@@ -180,12 +180,5 @@ bool finish_report(SuspectReport& report, PrinterCodeSet printer_codes)
 {
     add_bytes(report, codes_of(printer_codes).end);
     write_block(report);
-    bool whole = !report.write_failed && flush_to_disk(report.file);
-    report.file.close();
-    if (whole && replace_file(report.temporary_name, report_file_name)) {
-        flush_directory_to_disk();
-        return true;
-    }
-    delete_file(report.temporary_name);
-    return false;
+    return put_whole_file_in_place(report.file);
 }

@@ -4,7 +4,7 @@
 
 #include "dupefinder/command_tail.h"
 #include "dupefinder/table_cursor.h"
-#include "platform/files.h"
+#include "platform/whole_file.h"
 
 #include <array>
 #include <cstddef>
@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
+// Written under a temporary name, BBS_DIRS.DUP- and six characters, and renamed once it is
+// whole; the names mode passes such names over.
 constexpr std::string_view report_file_name = "BBS_DIRS.DUP";
-// The report is written under this prefix and six characters of its own, and renamed to
-// BBS_DIRS.DUP once it is whole; the names mode passes such names over.
-constexpr std::string_view report_temporary_prefix = "BBS_DIRS.DUP-";
 constexpr std::size_t report_buffer_bytes = 1024;
 constexpr std::size_t report_line_bytes = 100;
 constexpr std::string_view report_separator_line = "    * * * * *";
@@ -40,12 +39,13 @@ ReportLine suspect_line(std::string_view name, const MemberValues& values);
 // Owned by the dupe finder's driver from create to finish. A block that cannot be written
 // marks the report failed; what follows is not written.
 struct SuspectReport {
-    File file;
-    std::string temporary_name;
+    WholeFile file;
     std::array<char, report_buffer_bytes> buffer{};
     std::size_t buffered_bytes = 0;
-    bool write_failed = false;
 };
+
+// True once a block could not be written.
+bool report_failed(const SuspectReport& report);
 
 // Deletes BBS_DIRS.DUP and the temporary reports that interrupted runs left; false when an
 // old report stays.

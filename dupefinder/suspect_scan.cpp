@@ -63,7 +63,7 @@ bool name_matches(MatchMode match_mode, std::string_view key, std::string_view c
 void scan_for_suspects(TableCursor& cursor, MatchMode match_mode, SuspectReport& report,
                        StatusDisplay& display, std::int32_t& group_count)
 {
-    while (!at_end(cursor) && !report.write_failed) {
+    while (!at_end(cursor) && !report_failed(report)) {
         std::size_t members = run_length(cursor, match_mode);
         if (members > 1)
             report_group(cursor, members, report, display, group_count);

@@ -100,7 +100,7 @@ std::optional<File> open_for_reading(std::string_view dos_name);
 std::optional<File> create_file(std::string_view dos_name);
 
 // A file created under a name of its own: the prefix and six characters that no other file
-// of the working directory has.
+// of its directory has; a prefix that holds a path leads into another directory.
 struct NamedFile {
     File file;
     std::string name;

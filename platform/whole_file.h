@@ -1,0 +1,37 @@
+#pragma once
+// Files that readers take for whole, named by a path: each is written under a temporary name
+// in the directory of its path, synced, and renamed to its path once its last byte is on
+// disk, so that the path only ever names a whole file.
+
+#include "platform/files.h"
+
+#include <string>
+#include <string_view>
+
+// Owned by its writer from create to put in place or discard. After a step has failed,
+// nothing more is written and error_number keeps that step's errno.
+struct WholeFile {
+    File file;
+    std::string path;           // the name it gets once whole
+    std::string temporary_path; // its name while it is written: the path, "-", six characters
+    int error_number = 0;
+};
+
+// The directory part of a path ("." when it has none) and its last part.
+std::string directory_of(std::string_view path);
+std::string file_name_of(std::string_view path);
+
+// Created under its temporary name; when it cannot be, the file is not open and the error
+// number says why.
+WholeFile create_whole_file(std::string_view path);
+
+// Every byte written, or false.
+bool write_to_whole_file(WholeFile& file, std::string_view bytes);
+
+// Synced, closed and renamed to its path, and its directory synced; false when any of it
+// failed, and then the temporary file is deleted.
+bool put_whole_file_in_place(WholeFile& file);
+
+// Deletes the file of the path and the temporary files of it that interrupted runs left;
+// what cannot be deleted stays.
+void remove_file_and_its_temporaries(std::string_view path);

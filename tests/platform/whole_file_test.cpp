@@ -1,0 +1,130 @@
+#include "platform/whole_file.h"
+
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WholeFile, PathsSplitIntoDirectoryAndName)
+{
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"dupes.csv", ".", "dupes.csv"},
+        {"out/dupes.csv", "out", "dupes.csv"},
+        {"/srv/bbs/dupes.csv", "/srv/bbs", "dupes.csv"},
+        {"/dupes.csv", "/", "dupes.csv"},
+        {"../dupes.csv", "..", "dupes.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(directory_of(c.path), c.directory) << c.path;
+        EXPECT_EQ(file_name_of(c.path), c.name) << c.path;
+    }
+}
+
+TEST(WholeFile, ReplacesItsPathOnlyOnceWholeWrittenBesideIt)
+{
+    TemporaryDirectory directory;
+    std::filesystem::create_directory("out");
+    write_file("out/dupes.csv", "an earlier export");
+    WholeFile file = create_whole_file("out/dupes.csv");
+    ASSERT_TRUE(file.file.is_open());
+    EXPECT_TRUE(write_to_whole_file(file, "group,name\r\n"));
+    EXPECT_EQ(read_file("out/dupes.csv"), "an earlier export");
+    EXPECT_EQ(directory_of(file.temporary_path), "out");
+    EXPECT_EQ(file_name_of(file.temporary_path).rfind("dupes.csv-", 0), 0u);
+    EXPECT_EQ(file.temporary_path.size(), file.path.size() + 7);
+    EXPECT_TRUE(put_whole_file_in_place(file));
+    EXPECT_EQ(read_file("out/dupes.csv"), "group,name\r\n");
+    EXPECT_EQ(names_in("out"), std::vector<std::string>{"dupes.csv"});
+    EXPECT_EQ(names_in("."), std::vector<std::string>{"out"});
+}
+
+TEST(WholeFile, AFileThatCannotBeCreatedOrPutInPlaceLeavesNothingAndSaysWhy)
+{
+    TemporaryDirectory directory;
+    WholeFile missing_directory = create_whole_file("missing/dupes.csv");
+    EXPECT_FALSE(missing_directory.file.is_open());
+    EXPECT_EQ(missing_directory.error_number, ENOENT);
+    EXPECT_FALSE(write_to_whole_file(missing_directory, "x"));
+    EXPECT_FALSE(put_whole_file_in_place(missing_directory));
+    EXPECT_EQ(missing_directory.error_number, ENOENT);
+
+    std::filesystem::create_directories("taken/inside");
+    WholeFile over_a_directory = create_whole_file("taken");
+    EXPECT_TRUE(write_to_whole_file(over_a_directory, "x"));
+    EXPECT_FALSE(put_whole_file_in_place(over_a_directory));
+    EXPECT_EQ(over_a_directory.error_number, EISDIR);
+    EXPECT_EQ(names_in("."), std::vector<std::string>{"taken"});
+    EXPECT_EQ(names_in("taken"), std::vector<std::string>{"inside"});
+}
+
+// In a child whose files may not grow past 1000 bytes: 0 when a write past the limit fails
+// with the full disk's error and leaves neither the file nor its temporary.
+int write_whole_file_past_file_size_limit()
+{
+    rlimit limit{1000, 1000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    report_oversized_writes_as_errors();
+    WholeFile file = create_whole_file("dupes.json");
+    if (write_to_whole_file(file, std::string(4096, 'x')) || write_to_whole_file(file, "y"))
+        return 3;
+    if (put_whole_file_in_place(file) || file.error_number != EFBIG)
+        return 4;
+    return names_in(".").empty() ? 0 : 1;
+}
+
+TEST(WholeFile, AFullDiskLeavesNeitherTheFileNorItsTemporary)
+{
+    TemporaryDirectory directory;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(write_whole_file_past_file_size_limit());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(WholeFile, RemovingTakesTheFileAndItsTemporariesOnly)
+{
+    TemporaryDirectory directory;
+    std::filesystem::create_directories("out/dupes.csv-Dir123");
+    for (const char* name : {"dupes.csv", "dupes.csv-Ab3dE9", "dupes.csv-000000", "dupes.csv-abc",
+                             "dupes.csv-Ab3dE9x", "dupes.csv.Ab3dE9", "dupes.csv-Ab.dE9",
+                             "dupes.csvAb3dE9", "other.csv-Ab3dE9", "DUPES.CSV-Ab3dE9"})
+        write_file(std::string("out/") + name, "x");
+    remove_file_and_its_temporaries("out/dupes.csv");
+    EXPECT_EQ(names_in("out"),
+              (std::vector<std::string>{"DUPES.CSV-Ab3dE9", "dupes.csv-Ab.dE9", "dupes.csv-Ab3dE9x",
+                                        "dupes.csv-Dir123", "dupes.csv-abc", "dupes.csv.Ab3dE9",
+                                        "dupes.csvAb3dE9", "other.csv-Ab3dE9"}));
+    std::filesystem::create_directory("dupes.csv");
+    remove_file_and_its_temporaries("dupes.csv");
+    EXPECT_TRUE(std::filesystem::is_directory("dupes.csv"));
+}
+} // namespace
