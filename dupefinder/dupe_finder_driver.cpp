@@ -44,16 +44,17 @@ bool passes_checks(std::string_view command_tail, StatusDisplay& display,
     return true;
 }
 
-// The report over the table in name order; the report's fatal error when a block failed.
+// The report over the table in name order, its groups kept for the exports; the report's
+// fatal error when a block failed.
 FatalError write_suspects(SuspectReport& report, const BoundTable& table, const NameIndex& index,
                           const FinderOptions& options, StatusDisplay& display,
-                          const CalendarDate& today, std::int32_t& group_count)
+                          const CalendarDate& today, DupeGroups& groups)
 {
     write_report_header(report, options.printer_codes, today);
     show_status_text(display, "Suspect: ");
     TableCursor cursor = cursor_over(table, index);
     go_to_first(cursor);
-    scan_for_suspects(cursor, options.match_mode, report, display, group_count);
+    scan_for_suspects(cursor, options.match_mode, report, groups, display);
     if (!finish_report(report, options.printer_codes))
         return FatalError::report_not_written;
     return FatalError::none;
@@ -83,7 +84,7 @@ int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeF
     FinderOptions options = finder_options_from_tail(command_tail);
     hide_cursor(display);
     set_status_attribute(display, status_attribute);
-    std::int32_t group_count = 0;
+    DupeGroups groups;
     show_status_text(display, "Indexing....");
     BoundTable table;
     if (FatalError error = load_table(table_dos_name, table); error != FatalError::none)
@@ -98,14 +99,13 @@ int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeF
         show_status_text(display, "File open error - quitting.");
         return 0;
     }
-    FatalError error =
-        write_suspects(*report, table, index, options, display, setup.today, group_count);
+    FatalError error = write_suspects(*report, table, index, options, display, setup.today, groups);
     delete_on_interruption({});
     if (error != FatalError::none) {
         delete_name_index();
         return end_with_fatal_error(display, error);
     }
-    show_status_text(display, std::to_string(group_count) + " Suspects to BBS_DIRS.DUP");
+    show_status_text(display, std::to_string(group_count(groups)) + " Suspects to BBS_DIRS.DUP");
     table = BoundTable{};
     index = NameIndex{};
     delete_name_index();

@@ -22,20 +22,22 @@ std::size_t run_length(const TableCursor& cursor, MatchMode match_mode)
     return length;
 }
 
-// Writes the group's members in name order and the separator after them, showing each
-// further member's name; the cursor ends on the first record after the group.
+// Writes the group's members in name order and the separator after them, adds the group to
+// the groups and shows each further member's name; the cursor ends on the first record after
+// the group.
 void report_group(TableCursor& cursor, std::size_t members, SuspectReport& report,
-                  StatusDisplay& display, std::int32_t& group_count)
+                  DupeGroups& groups, StatusDisplay& display)
 {
-    ++group_count;
     for (std::size_t member = 0; member < members; ++member) {
         std::string_view name = current_name(cursor);
         write_suspect_line(report, name, current_member_values(cursor));
+        add_group_member(groups, current_record_number(cursor));
         if (member > 0)
             show_suspect_name(display, name);
         move_forward(cursor);
     }
     write_separator(report);
+    close_group(groups);
 }
 } // namespace
 
@@ -61,12 +63,12 @@ bool name_matches(MatchMode match_mode, std::string_view key, std::string_view c
 }
 
 void scan_for_suspects(TableCursor& cursor, MatchMode match_mode, SuspectReport& report,
-                       StatusDisplay& display, std::int32_t& group_count)
+                       DupeGroups& groups, StatusDisplay& display)
 {
     while (!at_end(cursor) && !report_failed(report)) {
         std::size_t members = run_length(cursor, match_mode);
         if (members > 1)
-            report_group(cursor, members, report, display, group_count);
+            report_group(cursor, members, report, groups, display);
         else
             move_forward(cursor);
     }

@@ -8,11 +8,6 @@ constexpr std::size_t fetch_ahead_records = 16;
 // Neighbours sharing this many leading bytes may match in either mode.
 constexpr std::size_t shared_bytes_of_neighbours = 6;
 
-std::uint32_t current_record(const TableCursor& cursor)
-{
-    return cursor.index->entries[cursor.position].record_number;
-}
-
 void fetch_record(const TableCursor& cursor, std::size_t position)
 {
     const BoundTable& table = *cursor.table;
@@ -76,7 +71,12 @@ MemberValues current_member_values(const TableCursor& cursor)
 {
     if (at_end(cursor))
         return {};
-    return record_member_values(*cursor.table, current_record(cursor));
+    return record_member_values(*cursor.table, current_record_number(cursor));
+}
+
+std::uint32_t current_record_number(const TableCursor& cursor)
+{
+    return cursor.index->entries[cursor.position].record_number;
 }
 
 MemberValues record_member_values(const BoundTable& table, std::uint32_t record)

@@ -42,3 +42,5 @@ std::string_view current_name(const TableCursor& cursor);
 std::optional<std::string_view> name_ahead(const TableCursor& cursor, std::size_t places);
 // The current record's other values; all empty past the last record.
 MemberValues current_member_values(const TableCursor& cursor);
+// The current record's number in the table; the cursor must not be past the last record.
+std::uint32_t current_record_number(const TableCursor& cursor);

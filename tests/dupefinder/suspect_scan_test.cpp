@@ -12,9 +12,21 @@ using Groups = std::vector<std::vector<std::string>>;
 
 struct ScanResult {
     Groups groups; // the members' stored names, group by group, as the report lists them
-    std::int32_t group_count = 0;
+    DupeGroups groups_found;
     TextScreen screen;
 };
+
+// The stored names of the groups' members, group by group.
+Groups names_of(const DupeGroups& groups, const BoundTable& table)
+{
+    Groups names;
+    for (std::size_t group = 0; group < group_count(groups); ++group) {
+        names.emplace_back();
+        for (std::uint32_t record : group_members(groups, group))
+            names.back().emplace_back(field_text(table, record, DirectoryField::filename));
+    }
+    return names;
+}
 
 Groups groups_in_report(const std::string& bytes)
 {
@@ -50,9 +62,10 @@ ScanResult scan_table(const std::vector<TestRecord>& records, MatchMode match_mo
     StatusDisplay display = status_on_shared_screen(result.screen);
     std::optional<SuspectReport> report = create_report();
     write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
-    scan_for_suspects(cursor, match_mode, *report, display, result.group_count);
+    scan_for_suspects(cursor, match_mode, *report, result.groups_found, display);
     EXPECT_TRUE(finish_report(*report, PrinterCodeSet::none));
     result.groups = groups_in_report(read_file("BBS_DIRS.DUP"));
+    EXPECT_EQ(names_of(result.groups_found, table), result.groups);
     return result;
 }
 
@@ -133,7 +146,6 @@ TEST(SuspectScan, GroupsNeighboursThatMatchInTheirMode)
                 expected.back().push_back(stored(name));
         }
         EXPECT_EQ(result.groups, expected);
-        EXPECT_EQ(result.group_count, static_cast<std::int32_t>(expected.size()));
     }
 }
 
@@ -152,10 +164,11 @@ TEST(SuspectScan, TheSameNameWithOtherExtensionsIsAGroupInBothModes)
 TEST(SuspectScan, MembersCarryTheirOwnValuesInRecordOrder)
 {
     TemporaryDirectory directory;
-    scan_table({{.filename = "DUP", .dno = "  7", .directory = "GAMES"},
-                {.filename = "OTHER"},
-                {.filename = "DUP", .dno = " 42", .directory = "UTILS"}},
-               full);
+    ScanResult result = scan_table({{.filename = "DUP", .dno = "  7", .directory = "GAMES"},
+                                    {.filename = "OTHER"},
+                                    {.filename = "DUP", .dno = " 42", .directory = "UTILS"}},
+                                   full);
+    EXPECT_EQ(result.groups_found.record_numbers, (std::vector<std::uint32_t>{0, 2}));
     std::string report = read_file("BBS_DIRS.DUP");
     std::size_t first = report.find("\r\nDUP     .ZIP    7  GAMES");
     std::size_t second = report.find("\r\nDUP     .ZIP   42  UTILS");
