@@ -2,6 +2,7 @@
 
 #include "common/directory_lock_contract.h"
 #include "dupefinder/command_tail.h"
+#include "dupefinder/export_files.h"
 #include "dupefinder/interruption_guard.h"
 #include "dupefinder/name_index.h"
 #include "dupefinder/suspect_report.h"
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 int end_with_fatal_error(StatusDisplay& display, FatalError error)
@@ -69,47 +71,72 @@ std::optional<SuspectReport> create_guarded_report()
     return report;
 }
 
-int run_steps(std::string_view command_tail, StatusDisplay& display, const DupeFinderSetup& setup)
+// What a run has to say once its status output is finished.
+struct RunEnd {
+    int exit_code = 0;
+    std::vector<std::string> export_failures{};
+};
+
+// The exports from the report's groups, while the table is still bound.
+RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
+                        const FinderOptions& options, const DupeFinderSetup& setup)
 {
-    if (!passes_checks(command_tail, display, setup))
-        return 0;
-    // Held to the end; started by the front end, the run takes over the front end's lock.
-    DirectoryLock lock(lock_file_name);
-    if (lock.outcome() != LockOutcome::held) {
-        show_line_at_cursor(display, lock_refusal_line(lock));
-        return fatal_error_exit_code;
-    }
-    // After any failure from here on there is no report at all, never a part of one.
-    remove_old_reports();
-    FinderOptions options = finder_options_from_tail(command_tail);
+    std::vector<std::string> failures =
+        write_exports(setup.exports, {table, groups, options.match_mode, setup.today});
+    return {failures.empty() ? 0 : export_failed_exit_code, std::move(failures)};
+}
+
+// From the name index to the report, its group count and the exports.
+RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
+                     const DupeFinderSetup& setup)
+{
     hide_cursor(display);
     set_status_attribute(display, status_attribute);
     DupeGroups groups;
     show_status_text(display, "Indexing....");
     BoundTable table;
     if (FatalError error = load_table(table_dos_name, table); error != FatalError::none)
-        return end_with_fatal_error(display, error);
+        return {end_with_fatal_error(display, error)};
     NameIndex index = build_name_index(table);
     if (!write_name_index(index)) {
         delete_name_index();
-        return end_with_fatal_error(display, FatalError::index_not_written);
+        return {end_with_fatal_error(display, FatalError::index_not_written)};
     }
     std::optional<SuspectReport> report = create_guarded_report();
     if (!report) {
         show_status_text(display, "File open error - quitting.");
-        return 0;
+        return {};
     }
     FatalError error = write_suspects(*report, table, index, options, display, setup.today, groups);
     delete_on_interruption({});
     if (error != FatalError::none) {
         delete_name_index();
-        return end_with_fatal_error(display, error);
+        return {end_with_fatal_error(display, error)};
     }
     show_status_text(display, std::to_string(group_count(groups)) + " Suspects to BBS_DIRS.DUP");
-    table = BoundTable{};
     index = NameIndex{};
+    RunEnd end = write_exports_of(groups, table, options, setup);
+    table = BoundTable{};
     delete_name_index();
-    return 0;
+    return end;
+}
+
+RunEnd run_steps(std::string_view command_tail, StatusDisplay& display,
+                 const DupeFinderSetup& setup)
+{
+    if (!passes_checks(command_tail, display, setup))
+        return {};
+    // Held to the end; started by the front end, the run takes over the front end's lock.
+    DirectoryLock lock(lock_file_name);
+    if (lock.outcome() != LockOutcome::held) {
+        show_line_at_cursor(display, lock_refusal_line(lock));
+        return {fatal_error_exit_code};
+    }
+    // After any failure from here on there is no report at all, never a part of one, and no
+    // export of an earlier run.
+    remove_old_reports();
+    remove_old_exports(setup.exports);
+    return find_suspects(finder_options_from_tail(command_tail), display, setup);
 }
 } // namespace
 
@@ -121,7 +148,9 @@ bool enough_disk_space(std::uint64_t table_bytes, std::uint64_t free_bytes)
 int run_dupe_finder(std::string_view command_tail, StatusDisplay& display,
                     const DupeFinderSetup& setup)
 {
-    int exit_code = run_steps(command_tail, display, setup);
+    RunEnd end = run_steps(command_tail, display, setup);
     finish_status_output(display);
-    return exit_code;
+    for (const std::string& failure : end.export_failures)
+        write_output(setup.message_descriptor, "pairscan: " + failure + "\n");
+    return end.exit_code;
 }

@@ -10,6 +10,7 @@
 // platform/ alone: the platform layer prints into the cells and holds the terminal's control
 // strings, so no file here writes a terminal sequence of its own.
 
+#include "dupefinder/export_options.h"
 #include "dupefinder/status_display.h"
 #include "dupefinder/table_reader.h"
 
@@ -23,12 +24,15 @@ constexpr std::string_view table_dos_name = "bbs_dirs.dbf";
 struct DupeFinderSetup {
     CalendarDate today;
     std::uint64_t (*free_bytes_on_drive)() = nullptr;
+    ExportOptions exports{};
+    int message_descriptor = 2; // where the lines of failed exports go: standard error
 };
 
 // True when the free bytes reach 0.3 times the table's size; equal passes.
 bool enough_disk_space(std::uint64_t table_bytes, std::uint64_t free_bytes);
 
-// One run from the command tail to the group count at the status position; the exit code.
-// The cursor is put back as it was on every way out.
+// One run from the command tail to the group count at the status position and the exports;
+// the exit code. The cursor is put back as it was on every way out; the lines of exports that
+// failed follow.
 int run_dupe_finder(std::string_view command_tail, StatusDisplay& display,
                     const DupeFinderSetup& setup);

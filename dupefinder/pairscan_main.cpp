@@ -1,7 +1,7 @@
 // pairscan: the dupe finder. Started by pruneway on the screen it shares, or from a shell.
 #include "common/project_version.h"
-#include "dupefinder/command_tail.h"
 #include "dupefinder/dupe_finder_driver.h"
+#include "dupefinder/export_options.h"
 #include "dupefinder/interruption_guard.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
@@ -16,7 +16,7 @@
 
 namespace {
 constexpr std::string_view help_text =
-    "Usage: pairscan TAIL\n"
+    "Usage: pairscan TAIL [EXPORT]...\n"
     "       pairscan --help | --version\n"
     "\n"
     "Finds the suspected duplicate files of the table BBS_DIRS.DBF in the working\n"
@@ -28,7 +28,16 @@ constexpr std::string_view help_text =
     "  e  Epson printer codes in the report\n"
     "  l  LaserJet printer codes in the report (wins over e)\n"
     "\n"
-    "Example: pairscan PW7sl\n";
+    "Exports of the report's groups, written after it; these arguments, before or\n"
+    "after the token, are not part of the tail:\n"
+    "  --csv=FILE   one row per suspect, with a header row\n"
+    "  --json=FILE  the groups, their totals and the areas\n"
+    "  --text=FILE  the report's lines in UTF-8, then the totals and the areas\n"
+    "  --keep=RULE  the copy of each group marked to keep: newest (the default),\n"
+    "               largest or first-area\n"
+    "\n"
+    "Examples: pairscan PW7sl\n"
+    "          pairscan PW7 --csv=dupes.csv --text=dupes.txt --keep=largest\n";
 
 CalendarDate todays_date()
 {
@@ -60,10 +69,14 @@ int main(int argument_count, char** arguments)
         std::cout << "pairscan " << project_version << "\n";
         return 0;
     }
+    CommandLine command_line = read_command_line(argument_count, arguments);
+    if (!command_line.usage_problem.empty()) {
+        std::cerr << "pairscan: " << command_line.usage_problem << "\n";
+        return usage_error_exit_code;
+    }
     report_oversized_writes_as_errors();
-    std::string command_tail = command_tail_from_arguments(argument_count, arguments);
     StatusDisplay display = choose_status_display();
     guard_against_interruption(display);
-    DupeFinderSetup setup{todays_date(), free_space_bytes};
-    return run_dupe_finder(command_tail, display, setup);
+    DupeFinderSetup setup{todays_date(), free_space_bytes, std::move(command_line.exports)};
+    return run_dupe_finder(command_line.command_tail, display, setup);
 }

@@ -51,6 +51,9 @@ bool delete_file(std::string_view dos_name);
 // The working directory's absolute path, for messages.
 std::string working_directory_path();
 
+// True when the path leads to the working directory itself.
+bool is_working_directory(std::string_view path);
+
 // Puts the working directory's entries on the disk: the names created, renamed and deleted.
 bool flush_directory_to_disk();
 

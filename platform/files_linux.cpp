@@ -258,6 +258,14 @@ std::string working_directory_path()
     return path ? std::string(path.get()) : std::string(".");
 }
 
+bool is_working_directory(std::string_view path)
+{
+    struct stat working {};
+    struct stat named {};
+    return stat(".", &working) == 0 && stat(std::string(path).c_str(), &named) == 0 &&
+           working.st_dev == named.st_dev && working.st_ino == named.st_ino;
+}
+
 bool flush_directory_to_disk()
 {
     int descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

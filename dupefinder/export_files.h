@@ -1,0 +1,29 @@
+#pragma once
+// The exports that the command line asks for, written from the report's groups after the
+// report while the table is still bound; like the report, each appears under its name only
+// when it is whole.
+
+#include "dupefinder/command_tail.h"
+#include "dupefinder/dupe_groups.h"
+#include "dupefinder/export_options.h"
+#include "dupefinder/table_reader.h"
+
+#include <string>
+#include <vector>
+
+// What every export is made of.
+struct ExportContent {
+    const BoundTable& table;
+    const DupeGroups& groups;
+    MatchMode match_mode;
+    CalendarDate today;
+};
+
+// Deletes the files of the exports asked for and the temporary files of them that interrupted
+// runs left, so that after a failure no export of an earlier run passes for this one's.
+void remove_old_exports(const ExportOptions& exports);
+
+// Writes each export asked for; one line for each that could not be written, naming its file
+// and the reason.
+std::vector<std::string> write_exports(const ExportOptions& exports,
+                                       const ExportContent& content);
