@@ -25,5 +25,4 @@ void remove_old_exports(const ExportOptions& exports);
 
 // Writes each export asked for; one line for each that could not be written, naming its file
 // and the reason.
-std::vector<std::string> write_exports(const ExportOptions& exports,
-                                       const ExportContent& content);
+std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content);

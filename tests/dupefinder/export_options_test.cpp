@@ -35,10 +35,7 @@ struct SplitCase {
 const SplitCase split_cases[] = {
     {{"PW7sl"}, " PW7sl", {}, KeepRule::newest},
     {{"PW7", "--csv=sales.csv"}, " PW7", {{csv, "sales.csv"}}, KeepRule::newest},
-    {{"--csv=sales.csv", "--keep=largest", "PW7"},
-     " PW7",
-     {{csv, "sales.csv"}},
-     KeepRule::largest},
+    {{"--csv=sales.csv", "--keep=largest", "PW7"}, " PW7", {{csv, "sales.csv"}}, KeepRule::largest},
     {{"--json=/srv/else.json", "s", "PW7", "--text=reports/les.txt", "--keep=first-area", "e"},
      " s PW7 e",
      {{json, "/srv/else.json"}, {text, "reports/les.txt"}},
@@ -92,7 +89,8 @@ const ProblemCase problem_cases[] = {
     {{"PW7", "--csv=BBS_DIRS.LCK"},
      "--csv=BBS_DIRS.LCK would replace BBS_DIRS.LCK, which the run itself uses"},
     // The first problem is the one named.
-    {{"--keep=oldest", "--csv="}, "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
+    {{"--keep=oldest", "--csv="},
+     "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
 };
 
 TEST(CommandLine, ABadExportOptionIsAProblemNamedInOneLine)

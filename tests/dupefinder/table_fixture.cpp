@@ -3,6 +3,9 @@
 #include "common/table_layout.h"
 #include "tests/support/temporary_directory.h"
 
+#include <array>
+#include <cstdio>
+
 std::string record_image(const TestRecord& record)
 {
     const std::string* texts[] = {&record.filename,   &record.ext,  &record.dno,
@@ -38,4 +41,20 @@ std::string table_of_names(const std::vector<std::string>& names)
 void write_table(const std::vector<TestRecord>& records)
 {
     write_file("BBS_DIRS.DBF", table_bytes(records));
+}
+
+void write_table_of_pairs(std::uint32_t pairs)
+{
+    std::array<std::uint8_t, table_header_bytes> header = table_header(2 * pairs);
+    std::string bytes(header.begin(), header.end());
+    std::string record = record_image({.filename = "P"});
+    for (std::uint32_t pair = 0; pair < pairs; ++pair) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%07u", static_cast<unsigned>(pair));
+        record.replace(1, 8, name, 8);
+        bytes += record;
+        bytes += record;
+    }
+    bytes += static_cast<char>(end_of_table_marker);
+    write_file("BBS_DIRS.DBF", bytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Directory tables for the dupe finder's tests, written as the front end writes them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,6 @@ std::string table_bytes(const std::vector<TestRecord>& records);
 std::string table_of_names(const std::vector<std::string>& names);
 
 void write_table(const std::vector<TestRecord>& records);
+
+// BBS_DIRS.DBF of pairs of records with one name each, P0000000 on: every record a suspect.
+void write_table_of_pairs(std::uint32_t pairs);
