@@ -1,6 +1,10 @@
 """Reads the CSV and JSON exports of one run with Python's own csv and json modules, checks
 that they agree member for member, that each group keeps exactly one member and that the
-totals and areas follow from the CSV's rows; then prints the CSV's rows, one a line."""
+totals and areas follow from the CSV's rows; then prints the CSV's rows, one a line.
+
+Usage: read_exports.py CSV JSON [REPORT [TEXT]]. Given the run's report (without printer
+codes), the CSV's rows must also agree with its suspect lines, group for group; given the text
+export as well, its lines must begin with the report's lines."""
 import csv
 import json
 import sys
@@ -27,6 +31,56 @@ def member_of_row(row):
         "description": row["description"],
         "keep": {"1": True, "0": False}[row["keep"]],
     }
+
+
+SEPARATOR = "    * * * * *"
+
+
+def report_lines(path):
+    """The report's lines; its PC characters (none below 32) read as code page 437."""
+    with open(path, "rb") as report_file:
+        return [line.decode("cp437") for line in report_file.read().split(b"\r\n")]
+
+
+def report_date(iso_date):
+    """A CSV date as the report writes it: mm/dd/yy, or blanks around the slashes."""
+    if not iso_date:
+        return "  /  /  "
+    year, month, day = iso_date.split("-")
+    return f"{month}/{day}/{year[2:]}"
+
+
+def check_against_report(rows, lines):
+    """Each suspect line of the report, after the title and the empty line, against its row."""
+    if lines[-1] != SEPARATOR and len(lines) > 2:
+        fail(f"the report ends in {lines[-1]!r}")
+    numbered = []
+    group = 1
+    for line in lines[2:]:
+        if line == SEPARATOR:
+            group += 1
+        else:
+            numbered.append((group, line))
+    if len(numbered) != len(rows):
+        fail(f"{len(numbered)} suspect lines against {len(rows)} rows")
+    for (group, line), row in zip(numbered, rows):
+        # A SIZE that is no number shows whatever the report reads from it: left unchecked.
+        size = int(row["size"]) if row["size"] else None
+        expected = (row["group"], row["name"], row["ext"], int(row["area_number"]),
+                    row["area_name"], size, report_date(row["date"]), row["description"])
+        shown = (str(group), line[0:8].rstrip(" "), line[9:12].rstrip(" "), int(line[14:17]),
+                 line[19:29].rstrip(" "), int(line[29:37]) if size is not None else None,
+                 line[39:47], line[49:89].rstrip(" "))
+        if shown != expected:
+            fail(f"report line {line!r} against row {row}")
+
+
+def check_text_against_report(path, lines):
+    """The text export begins with the report's lines, in UTF-8 with LF line ends."""
+    with open(path, encoding="utf-8", newline="") as text_file:
+        text_lines = text_file.read().split("\n")
+    if text_lines[:len(lines)] != lines:
+        fail("the text export does not begin with the report's lines")
 
 
 def totals_and_areas(members):
@@ -71,6 +125,11 @@ if totals != document["totals"]:
     fail(f"totals {totals} against {document['totals']}")
 if areas != document["areas"]:
     fail(f"areas {areas} against {document['areas']}")
+if len(sys.argv) > 3:
+    lines_of_report = report_lines(sys.argv[3])
+    check_against_report(rows, lines_of_report)
+    if len(sys.argv) > 4:
+        check_text_against_report(sys.argv[4], lines_of_report)
 print("records", document["records"], "match", document["match"])
 for row in rows:
     print("\t".join(row[column] for column in COLUMNS))

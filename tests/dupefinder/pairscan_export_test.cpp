@@ -1,0 +1,275 @@
+// The exports of the program pairscan, read back by Python's csv and json modules.
+#include "tests/dupefinder/pairscan_runner.h"
+#include "tests/dupefinder/table_fixture.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// Two groups in which each rule keeps another member: its EXT holds the letter of the rule
+// that keeps it (N newest, L largest, F first area). The records stand out of name order,
+// one name stands alone, and the texts hold commas, quotes and PC characters.
+std::vector<TestRecord> table_that_tells_the_rules_apart()
+{
+    return {
+        {.filename = "BETA", .ext = "N", .dno = "  7", .directory = "TEXTS", .size = "     200",
+         .filedate = "19950101", .description = "Back\\slash"},
+        {.filename = "ARCHIVE", .ext = "L", .dno = " 20", .directory = "GAMES, ETC",
+         .size = "  900000", .filedate = "19930101", .description = "Largest, \"biggest\""},
+        {.filename = "SINGLE", .dno = "  1"},
+        {.filename = "ARCHIVE", .ext = "F", .dno = "  3", .directory = "UPLOADS",
+         .size = "     100", .filedate = "19920101", .description = "First area caf\x82"},
+        {.filename = "BETA", .ext = "F", .dno = "  1", .directory = "UPLOADS", .size = "     N/A",
+         .filedate = "19940231", .description = ""},
+        {.filename = "ARCHIVE", .ext = "N", .dno = " 12", .directory = "UTILS",
+         .size = "    5000", .filedate = "19950601", .description = "Newest \xc9\xcd\xbb"},
+        {.filename = "BETA", .ext = "L", .dno = "  9", .directory = "\"Q\"", .size = "     900",
+         .filedate = "19940101", .description = "   leading blanks"},
+    };
+}
+
+// The rows that the reader prints for that table: the CSV's fields, and last whether the
+// rule keeps the member.
+Lines rows_kept_by(char rule_letter)
+{
+    auto keep = [&](const char* ext) { return ext[0] == rule_letter ? "\t1" : "\t0"; };
+    return {
+        "records 7 match full",
+        std::string("1\tARCHIVE\tL\t20\tGAMES, ETC\t900000\t1993-01-01\tLargest, \"biggest\"") +
+            keep("L"),
+        std::string("1\tARCHIVE\tF\t3\tUPLOADS\t100\t1992-01-01\tFirst area caf\u00e9") +
+            keep("F"),
+        std::string("1\tARCHIVE\tN\t12\tUTILS\t5000\t1995-06-01\tNewest \u2554\u2550\u2557") +
+            keep("N"),
+        std::string("2\tBETA\tN\t7\tTEXTS\t200\t1995-01-01\tBack\\slash") + keep("N"),
+        std::string("2\tBETA\tF\t1\tUPLOADS\t\t\t") + keep("F"),
+        std::string("2\tBETA\tL\t9\t\"Q\"\t900\t1994-01-01\t   leading blanks") + keep("L"),
+    };
+}
+
+// What the reader prints of the run's exports checked against its report, or its complaint.
+Lines read_back_with_python()
+{
+    return command_output_lines(std::string(EXPORT_READER_PYTHON) + " " + EXPORT_READER_SCRIPT +
+                                " dupes.csv dupes.json BBS_DIRS.DUP dupes.txt 2>&1");
+}
+
+const std::vector<std::string> all_three_exports = {"--csv=dupes.csv", "--json=dupes.json",
+                                                    "--text=dupes.txt"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more)
+{
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(PairscanExports, AgreeWithTheReportMemberForMemberAndKeepOneByEachRule)
+{
+    TemporaryDirectory directory;
+    write_table(table_that_tells_the_rules_apart());
+    struct Case {
+        std::vector<std::string> keep_option;
+        char rule_letter;
+    };
+    const Case cases[] = {
+        {{}, 'N'},
+        {{"--keep=newest"}, 'N'},
+        {{"--keep=largest"}, 'L'},
+        {{"--keep=first-area"}, 'F'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule_letter);
+        ProgramRun run = run_pairscan(with(with({"PW7"}, all_three_exports), c.keep_option));
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n2 Suspects to BBS_DIRS.DUP\n");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(read_back_with_python(), rows_kept_by(c.rule_letter));
+    }
+}
+
+// The files of a directory, by name, with their bytes.
+std::vector<std::pair<std::string, std::string>> files_in(const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        if (entry.is_regular_file())
+            files.emplace_back(entry.path().filename().string(),
+                               read_file(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(PairscanExports, TheSameFilesWhetherTheOptionsComeBeforeOrAfterTheToken)
+{
+    TemporaryDirectory directory;
+    write_table(table_that_tells_the_rules_apart());
+    ASSERT_EQ(run_pairscan(with({"PW7s"}, all_three_exports)).exit_code, 0);
+    auto files_after_the_token = files_in(".");
+    const std::vector<std::string> argument_lists[] = {
+        with(all_three_exports, {"PW7s"}),
+        {"--text=dupes.txt", "s", "--csv=dupes.csv", "PW7", "--json=dupes.json"},
+        {"--csv=dupes.csv", "PW7", "--keep=newest", "s", "--json=dupes.json", "--text=dupes.txt"},
+    };
+    for (const std::vector<std::string>& arguments : argument_lists) {
+        SCOPED_TRACE(arguments.front());
+        EXPECT_EQ(run_pairscan(arguments).exit_code, 0);
+        EXPECT_EQ(files_in("."), files_after_the_token);
+    }
+}
+
+TEST(PairscanExports, LettersOfTheirFileNamesAreNoLettersOfTheTail)
+{
+    TemporaryDirectory directory;
+    // Short names would make these a group; either printer code would show in the report.
+    write_table({{.filename = "ABCDEF1"}, {.filename = "ABCDEF2"}});
+    ASSERT_EQ(run_pairscan({"PW7"}).exit_code, 0);
+    std::string plain_report = read_file("BBS_DIRS.DUP");
+    std::filesystem::create_directory("sales");
+    ProgramRun run = run_pairscan(
+        {"--csv=sales/sales.csv", "PW7", "--json=else.json", "--text=les.txt", "--keep=largest"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n0 Suspects to BBS_DIRS.DUP\n");
+    EXPECT_EQ(read_file("BBS_DIRS.DUP"), plain_report);
+    EXPECT_EQ(read_file("sales/sales.csv"),
+              "group,name,ext,area_number,area_name,size,date,description,keep\r\n");
+    EXPECT_NE(read_file("else.json").find("\"match\":\"full\""), std::string::npos);
+}
+
+TEST(PairscanExports, TheTextExportHasNoPrinterCodes)
+{
+    TemporaryDirectory directory;
+    write_table(table_that_tells_the_rules_apart());
+    ASSERT_EQ(run_pairscan({"PW7l", "--text=dupes.txt"}).exit_code, 0);
+    std::string text = read_file("dupes.txt");
+    EXPECT_EQ(text.rfind("Duplicate suspects - generated  " + todays_date_text() + "\n\n", 0), 0u);
+    EXPECT_EQ(text.find('\x1B'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_NE(read_file("BBS_DIRS.DUP").find('\x1B'), std::string::npos);
+}
+
+// The names in a directory, sorted.
+Lines names_in(const std::string& path)
+{
+    Lines names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PairscanExports, AFullDiskWhileAnExportIsWrittenLeavesNoPartOfItUnderItsName)
+{
+    TemporaryDirectory directory;
+    write_table_of_pairs(20000);
+    std::filesystem::create_directory("out");
+    const std::vector<std::string> arguments = {"PW7", "--csv=out/dupes.csv",
+                                                "--json=out/dupes.json"};
+    ASSERT_EQ(run_pairscan(arguments).exit_code, 0);
+    std::string report = read_file("BBS_DIRS.DUP");
+    std::string csv = read_file("out/dupes.csv");
+    std::uintmax_t json_bytes = std::filesystem::file_size("out/dupes.json");
+    // Room for the report and the CSV, but not for the JSON.
+    ASSERT_LT(std::max(report.size(), csv.size()), json_bytes);
+    rlim_t limit_bytes = (std::max(report.size(), csv.size()) + json_bytes) / 2;
+    ProgramRun run = run_pairscan(arguments, {.file_size_limit_bytes = limit_bytes});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n20000 Suspects to BBS_DIRS.DUP\n");
+    EXPECT_EQ(run.errors, "pairscan: cannot write the JSON export out/dupes.json: " +
+                              std::string(std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(names_in("out"), Lines{"dupes.csv"});
+    EXPECT_EQ(read_file("out/dupes.csv"), csv);
+    EXPECT_EQ(read_file("BBS_DIRS.DUP"), report);
+    EXPECT_FALSE(file_exists("iname.fdx"));
+}
+
+TEST(PairscanExports, ASignalWhileAnExportIsWrittenLeavesNoPartOfItAndTheReportWhole)
+{
+    TemporaryDirectory directory;
+    write_table_of_pairs(200000);
+    std::filesystem::create_directory("out");
+    write_file("out/dupes.json", "an earlier export");
+    StartedProgram started = start_pairscan({"PW7", "--json=out/dupes.json"});
+    // Its temporary file stands beside it, in out/.
+    signal_while_written(started, SIGTERM, "out", "dupes.json-");
+    ProgramRun run = finish_pairscan(started);
+    EXPECT_EQ(run.ending_signal, SIGTERM);
+    EXPECT_TRUE(names_in("out").empty());
+    EXPECT_EQ(std::filesystem::file_size("BBS_DIRS.DUP"), 42 + 400000 * 91 + 200000 * 15);
+    EXPECT_FALSE(file_exists("iname.fdx"));
+}
+
+TEST(PairscanExports, ARunRemovesTheTemporaryExportsThatAKilledRunLeft)
+{
+    TemporaryDirectory directory;
+    write_table({{.filename = "TWIN"}, {.filename = "TWIN"}});
+    std::filesystem::create_directory("out");
+    write_file("out/dupes.csv-Ab3dE9", "half an export");
+    write_file("out/dupes.csv-notmine", "another file");
+    ProgramRun run = run_pairscan({"PW7", "--csv=out/dupes.csv"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(names_in("out"), (Lines{"dupes.csv", "dupes.csv-notmine"}));
+}
+
+TEST(PairscanExports, AfterAFailureNoExportOfAnEarlierRunIsLeft)
+{
+    TemporaryDirectory directory;
+    write_file("BBS_DIRS.DBF", "not a table");
+    write_file("dupes.csv", "an earlier export");
+    ProgramRun run = run_pairscan({"PW7", "--csv=dupes.csv"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_FALSE(file_exists("dupes.csv"));
+}
+
+TEST(PairscanExports, AnExportThatCannotBeCreatedIsNamedWithItsReasonTheOthersAreWritten)
+{
+    TemporaryDirectory directory;
+    write_table(table_that_tells_the_rules_apart());
+    ProgramRun run = run_pairscan({"PW7", "--csv=missing/dupes.csv", "--text=dupes.txt"});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n2 Suspects to BBS_DIRS.DUP\n");
+    EXPECT_EQ(run.errors,
+              "pairscan: cannot write the CSV export missing/dupes.csv: No such file or directory\n");
+    EXPECT_TRUE(file_exists("dupes.txt"));
+    EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
+}
+
+TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
+{
+    TemporaryDirectory directory;
+    write_table(table_that_tells_the_rules_apart());
+    write_file("BBS_DIRS.DUP", "an earlier report");
+    write_file("dupes.csv", "an earlier export");
+    auto files_before = files_in(".");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"PW7", "--keep=oldest", "--csv=dupes.csv"},
+         "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
+        {{"--csv=", "PW7"}, "--csv needs a file: --csv=FILE"},
+        {{"PW7", "--json"}, "--json needs a file: --json=FILE"},
+        {{"PW7", "--csv=dupes.csv", "--text=./dupes.csv"},
+         "--csv and --text name the same file ./dupes.csv"},
+        {{"PW7", "--csv=BBS_DIRS.dbf"},
+         "--csv=BBS_DIRS.dbf would replace BBS_DIRS.DBF, which the run itself uses"},
+        {{"--keep=oldest"}, "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        ProgramRun run = run_pairscan(c.arguments);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "pairscan: " + std::string(c.problem) + "\n");
+        EXPECT_EQ(files_in("."), files_before);
+    }
+}
+} // namespace
