@@ -19,19 +19,49 @@ using Lines = std::vector<std::string>;
 std::vector<TestRecord> table_that_tells_the_rules_apart()
 {
     return {
-        {.filename = "BETA", .ext = "N", .dno = "  7", .directory = "TEXTS", .size = "     200",
-         .filedate = "19950101", .description = "Back\\slash"},
-        {.filename = "ARCHIVE", .ext = "L", .dno = " 20", .directory = "GAMES, ETC",
-         .size = "  900000", .filedate = "19930101", .description = "Largest, \"biggest\""},
+        {.filename = "BETA",
+         .ext = "N",
+         .dno = "  7",
+         .directory = "TEXTS",
+         .size = "     200",
+         .filedate = "19950101",
+         .description = "Back\\slash"},
+        {.filename = "ARCHIVE",
+         .ext = "L",
+         .dno = " 20",
+         .directory = "GAMES, ETC",
+         .size = "  900000",
+         .filedate = "19930101",
+         .description = "Largest, \"biggest\""},
         {.filename = "SINGLE", .dno = "  1"},
-        {.filename = "ARCHIVE", .ext = "F", .dno = "  3", .directory = "UPLOADS",
-         .size = "     100", .filedate = "19920101", .description = "First area caf\x82"},
-        {.filename = "BETA", .ext = "F", .dno = "  1", .directory = "UPLOADS", .size = "     N/A",
-         .filedate = "19940231", .description = ""},
-        {.filename = "ARCHIVE", .ext = "N", .dno = " 12", .directory = "UTILS",
-         .size = "    5000", .filedate = "19950601", .description = "Newest \xc9\xcd\xbb"},
-        {.filename = "BETA", .ext = "L", .dno = "  9", .directory = "\"Q\"", .size = "     900",
-         .filedate = "19940101", .description = "   leading blanks"},
+        {.filename = "ARCHIVE",
+         .ext = "F",
+         .dno = "  3",
+         .directory = "UPLOADS",
+         .size = "     100",
+         .filedate = "19920101",
+         .description = "First area caf\x82"},
+        {.filename = "BETA",
+         .ext = "F",
+         .dno = "  1",
+         .directory = "UPLOADS",
+         .size = "     N/A",
+         .filedate = "19940231",
+         .description = ""},
+        {.filename = "ARCHIVE",
+         .ext = "N",
+         .dno = " 12",
+         .directory = "UTILS",
+         .size = "    5000",
+         .filedate = "19950601",
+         .description = "Newest \xc9\xcd\xbb"},
+        {.filename = "BETA",
+         .ext = "L",
+         .dno = "  9",
+         .directory = "\"Q\"",
+         .size = "     900",
+         .filedate = "19940101",
+         .description = "   leading blanks"},
     };
 }
 
@@ -44,8 +74,7 @@ Lines rows_kept_by(char rule_letter)
         "records 7 match full",
         std::string("1\tARCHIVE\tL\t20\tGAMES, ETC\t900000\t1993-01-01\tLargest, \"biggest\"") +
             keep("L"),
-        std::string("1\tARCHIVE\tF\t3\tUPLOADS\t100\t1992-01-01\tFirst area caf\u00e9") +
-            keep("F"),
+        std::string("1\tARCHIVE\tF\t3\tUPLOADS\t100\t1992-01-01\tFirst area caf\u00e9") + keep("F"),
         std::string("1\tARCHIVE\tN\t12\tUTILS\t5000\t1995-06-01\tNewest \u2554\u2550\u2557") +
             keep("N"),
         std::string("2\tBETA\tN\t7\tTEXTS\t200\t1995-01-01\tBack\\slash") + keep("N"),
@@ -101,8 +130,7 @@ std::vector<std::pair<std::string, std::string>> files_in(const std::string& pat
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : std::filesystem::directory_iterator(path))
         if (entry.is_regular_file())
-            files.emplace_back(entry.path().filename().string(),
-                               read_file(entry.path().string()));
+            files.emplace_back(entry.path().filename().string(), read_file(entry.path().string()));
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -235,8 +263,9 @@ TEST(PairscanExports, AnExportThatCannotBeCreatedIsNamedWithItsReasonTheOthersAr
     ProgramRun run = run_pairscan({"PW7", "--csv=missing/dupes.csv", "--text=dupes.txt"});
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n2 Suspects to BBS_DIRS.DUP\n");
-    EXPECT_EQ(run.errors,
-              "pairscan: cannot write the CSV export missing/dupes.csv: No such file or directory\n");
+    EXPECT_EQ(
+        run.errors,
+        "pairscan: cannot write the CSV export missing/dupes.csv: No such file or directory\n");
     EXPECT_TRUE(file_exists("dupes.txt"));
     EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
 }

@@ -1,12 +1,12 @@
 #include "platform/files.h"
 
+#include "tests/support/small_disk.h"
 #include "tests/support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,14 +131,11 @@ TEST(DiskFull, TheErrorsOfAFullDisk)
         EXPECT_FALSE(is_disk_full_error(error)) << error;
 }
 
-// In a child whose files may not grow past 1000 bytes: 0 when a 4096-byte write stops at
-// the limit with an error of a full disk.
+constexpr rlim_t small_disk_bytes = 1000;
+
+// On the small disk: 0 when a 4096-byte write stops at the limit with an error of a full disk.
 int write_past_file_size_limit()
 {
-    constexpr rlim_t limit_bytes = 1000;
-    rlimit limit{limit_bytes, limit_bytes};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        return 2;
     report_oversized_writes_as_errors();
     std::optional<File> file = create_file("BBS_DIRS.DBF");
     if (!file)
@@ -146,7 +143,7 @@ int write_past_file_size_limit()
     std::string bytes(4096, 'x');
     IoResult result = write_bytes(*file, bytes.data(), bytes.size());
     return result.error_number == EFBIG && is_disk_full_error(result.error_number) &&
-                   result.bytes == limit_bytes
+                   result.bytes == small_disk_bytes
                ? 0
                : 1;
 }
@@ -154,14 +151,7 @@ int write_past_file_size_limit()
 TEST(DiskFull, AWritePastTheFileSizeLimitFailsWithAnErrorInsteadOfEndingTheProgram)
 {
     TemporaryDirectory directory;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(write_past_file_size_limit());
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exit_code_on_a_small_disk(small_disk_bytes, write_past_file_size_limit), 0);
     EXPECT_EQ(read_file("BBS_DIRS.DBF").size(), 1000u);
 }
 

@@ -1,13 +1,9 @@
 #include "platform/whole_file.h"
 
+#include "tests/support/small_disk.h"
 #include "tests/support/temporary_directory.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,13 +77,10 @@ TEST(WholeFile, AFileThatCannotBeCreatedOrPutInPlaceLeavesNothingAndSaysWhy)
     EXPECT_EQ(names_in("taken"), std::vector<std::string>{"inside"});
 }
 
-// In a child whose files may not grow past 1000 bytes: 0 when a write past the limit fails
-// with the full disk's error and leaves neither the file nor its temporary.
+// On a disk of 1000 bytes: 0 when a write past the limit fails with the full disk's error
+// and leaves neither the file nor its temporary.
 int write_whole_file_past_file_size_limit()
 {
-    rlimit limit{1000, 1000};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        return 2;
     report_oversized_writes_as_errors();
     WholeFile file = create_whole_file("dupes.json");
     if (write_to_whole_file(file, std::string(4096, 'x')) || write_to_whole_file(file, "y"))
@@ -100,14 +93,7 @@ int write_whole_file_past_file_size_limit()
 TEST(WholeFile, AFullDiskLeavesNeitherTheFileNorItsTemporary)
 {
     TemporaryDirectory directory;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(write_whole_file_past_file_size_limit());
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exit_code_on_a_small_disk(1000, write_whole_file_past_file_size_limit), 0);
 }
 
 TEST(WholeFile, RemovingTakesTheFileAndItsTemporariesOnly)
