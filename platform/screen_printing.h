@@ -22,8 +22,8 @@ constexpr TextWindow full_screen_window{1, 1, screen_columns, screen_rows};
 // row that a scroll brings in blank in scroll_attribute.
 struct PrintArea {
     TextWindow window;
-    std::uint8_t text_attribute = 0x07;
-    std::uint8_t scroll_attribute = 0x07;
+    std::uint8_t text_attribute = plain_text_attribute;
+    std::uint8_t scroll_attribute = plain_text_attribute;
 };
 
 // Every cell of the row inside the window becomes a blank in the attribute.

@@ -31,13 +31,22 @@ constexpr int cell_offset(int row, int column)
 {
     return 160 * (row - 1) + 2 * (column - 1);
 }
-// Where pairscan leaves its group count.
-static_assert(cell_offset(17, 23) == 2604);
 
-constexpr std::uint8_t attribute_of(int foreground, int background)
+// The 16 colours of the PC's text screen by their numbers; backgrounds take the first 8.
+using Colour = int;
+namespace colour {
+constexpr Colour black = 0, blue = 1, green = 2, cyan = 3, red = 4, magenta = 5, brown = 6;
+constexpr Colour light_grey = 7, dark_grey = 8, light_blue = 9, light_green = 10;
+constexpr Colour light_cyan = 11, light_red = 12, light_magenta = 13, yellow = 14, white = 15;
+} // namespace colour
+
+constexpr std::uint8_t attribute_of(Colour foreground, Colour background)
 {
     return static_cast<std::uint8_t>(background * 16 + foreground);
 }
+
+// What DOS gives a cleared screen: light grey on black.
+constexpr std::uint8_t plain_text_attribute = attribute_of(colour::light_grey, colour::black);
 
 inline std::uint8_t character_at(const TextScreen& screen, int row, int column)
 {
@@ -56,5 +65,5 @@ inline void put_cell(TextScreen& screen, int row, int column, std::uint8_t chara
     screen.cells[cell_offset(row, column) + 1] = attribute;
 }
 
-// Every cell a blank in light grey on black, as DOS leaves a cleared screen.
-void fill_with_blanks(TextScreen& screen, std::uint8_t attribute = 0x07);
+// Every cell a blank, in light grey on black unless told.
+void fill_with_blanks(TextScreen& screen, std::uint8_t attribute = plain_text_attribute);

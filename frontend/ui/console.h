@@ -15,8 +15,8 @@ struct Console {
 
     TextScreen& screen;
     TextWindow window = full_screen_window;
-    int foreground = 7;
-    int background = 0;
+    Colour foreground = colour::light_grey;
+    Colour background = colour::black;
     Keyboard keyboard;
     Speaker speaker;
     Clock clock;

@@ -189,7 +189,7 @@ void put_screen_cursor(Console& console, const Field& field, std::uint8_t visibl
     console.screen.cursor_visible = visible;
 }
 
-Field open_field(Console& console, const std::string& value, int foreground, int background)
+Field open_field(Console& console, const std::string& value, Colour foreground, Colour background)
 {
     // A wrap that is due after a full window row happens before the field begins.
     if (console.screen.cursor_column > console.window.right_column)
@@ -203,8 +203,8 @@ Field open_field(Console& console, const std::string& value, int foreground, int
 
 } // namespace
 
-void edit_field(Console& console, std::string_view allowed_set, std::string& value, int foreground,
-                int background)
+void edit_field(Console& console, std::string_view allowed_set, std::string& value,
+                Colour foreground, Colour background)
 {
     const std::string accepted = accepted_characters(allowed_set);
     Field field = open_field(console, value, foreground, background);

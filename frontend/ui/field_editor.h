@@ -10,5 +10,5 @@
 // (NUMS, UPPER, CHARS, LOWER, ALL) or else the literal accepted characters. On return the
 // value holds the answer without leading blanks, filled with blanks to its width again (the
 // entry value after Esc); the cursor is hidden and the entry colours are current again.
-void edit_field(Console& console, std::string_view allowed_set, std::string& value, int foreground,
-                int background);
+void edit_field(Console& console, std::string_view allowed_set, std::string& value,
+                Colour foreground, Colour background);

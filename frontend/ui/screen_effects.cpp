@@ -11,7 +11,9 @@ constexpr std::string_view product_name = "Pruneway";
 constexpr int name_first_part_length = 5;
 constexpr int pattern_blanks = 9;
 constexpr int pattern_repeats = 119;
-constexpr std::uint8_t name_first_part_attribute = 0x70, name_last_part_attribute = 0x74;
+// The name pattern: black on light grey, its last part red on light grey.
+constexpr std::uint8_t name_first_part_attribute = attribute_of(colour::black, colour::light_grey);
+constexpr std::uint8_t name_last_part_attribute = attribute_of(colour::red, colour::light_grey);
 
 constexpr int stripe_width_columns = 5;
 constexpr int wipe_frames = 5;

@@ -35,7 +35,7 @@ void clear_window(Console& console)
     present_screen_throttled();
 }
 
-void set_colours(Console& console, int foreground, int background)
+void set_colours(Console& console, Colour foreground, Colour background)
 {
     console.foreground = foreground;
     console.background = background;

@@ -16,7 +16,7 @@ void set_full_screen_window(Console& console);
 // Every cell of the window becomes a blank in the current colours; the cursor goes home.
 void clear_window(Console& console);
 
-void set_colours(Console& console, int foreground, int background);
+void set_colours(Console& console, Colour foreground, Colour background);
 std::uint8_t current_attribute(const Console& console);
 
 // Cursor position inside the window, counted from 1.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr TextWindow title_box_frame{11, 2, 66, 10};
 constexpr TextWindow title_window{12, 3, 65, 9};
-constexpr int title_foreground = 15, title_background = 1;
+constexpr Colour title_foreground = colour::white, title_background = colour::blue;
 constexpr double credit_seconds = 0.5;
 
 constexpr std::array<std::string_view, 3> credit_lines{

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint8_t shadow_attribute = 0x08;
+constexpr std::uint8_t shadow_attribute = attribute_of(colour::dark_grey, colour::black);
 constexpr char top_left = '\xD5', top_right = '\xB8', bottom_left = '\xD4', bottom_right = '\xBE';
 constexpr char double_line = '\xCD', side_line = '\xB3';
 
@@ -55,10 +55,10 @@ void draw_frame(Console& console, const TextWindow& corners)
 void draw_work_box(Console& console, BoxColours colours)
 {
     if (colours == BoxColours::red) {
-        set_colours(console, 14, 4);
+        set_colours(console, colour::yellow, colour::red);
         play_tones(console.speaker, rising_chirp());
     } else {
-        set_colours(console, 15, 1);
+        set_colours(console, colour::white, colour::blue);
     }
     draw_frame(console, work_box_frame);
 }
