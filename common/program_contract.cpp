@@ -1,4 +1,4 @@
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 
 std::string lock_refusal_line(const DirectoryLock& lock)
 {

@@ -2,11 +2,12 @@
 // The directory table BBS_DIRS.DBF as both programs see it: a dBASE III table with a
 // 257-byte header, seven fields and 81-byte records.
 
+#include "common/program_contract.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-constexpr std::string_view table_file_name = "BBS_DIRS.DBF";
 constexpr int table_header_bytes = 257;
 constexpr int table_record_bytes = 81;
 constexpr std::uint8_t table_version = 0x03;

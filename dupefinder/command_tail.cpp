@@ -1,7 +1,5 @@
 #include "dupefinder/command_tail.h"
 
-#include "common/access_token.h"
-
 namespace {
 bool holds_letter(std::string_view command_tail, char letter)
 {
@@ -27,11 +25,11 @@ bool holds_access_token(std::string_view command_tail)
 FinderOptions finder_options_from_tail(std::string_view command_tail)
 {
     FinderOptions options;
-    if (holds_letter(command_tail, 's'))
+    if (holds_letter(command_tail, short_name_letter))
         options.match_mode = MatchMode::short_name;
-    if (holds_letter(command_tail, 'l'))
+    if (holds_letter(command_tail, laserjet_codes_letter))
         options.printer_codes = PrinterCodeSet::laserjet;
-    else if (holds_letter(command_tail, 'e'))
+    else if (holds_letter(command_tail, epson_codes_letter))
         options.printer_codes = PrinterCodeSet::epson;
     return options;
 }

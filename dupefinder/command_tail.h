@@ -1,11 +1,10 @@
 #pragma once
 // The command tail as DOS hands it to the dupe finder, and the finder options it carries.
 
+#include "common/program_contract.h"
+
 #include <string>
 #include <string_view>
-
-enum class MatchMode { full_name, short_name };
-enum class PrinterCodeSet { none, epson, laserjet };
 
 // Owned by the dupe finder's driver; fixed once from the command tail.
 struct FinderOptions {

@@ -1,6 +1,6 @@
 #include "dupefinder/dupe_finder_driver.h"
 
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "dupefinder/command_tail.h"
 #include "dupefinder/export_files.h"
 #include "dupefinder/interruption_guard.h"
@@ -17,7 +17,7 @@ namespace {
 int end_with_fatal_error(StatusDisplay& display, FatalError error)
 {
     show_line_at_cursor(display, fatal_error_line(error));
-    return fatal_error_exit_code;
+    return exit_code::failure;
 }
 
 void delete_name_index()
@@ -26,7 +26,8 @@ void delete_name_index()
         delete_file(name_index_file_name);
 }
 
-// Steps 1 to 4: the checks before any work; false when the run is refused.
+// The checks before any work (the access token, a table to process, enough disk space);
+// false when the run is refused.
 bool passes_checks(std::string_view command_tail, StatusDisplay& display,
                    const DupeFinderSetup& setup)
 {
@@ -83,7 +84,7 @@ RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
 {
     std::vector<std::string> failures =
         write_exports(setup.exports, {table, groups, options.match_mode, setup.today});
-    return {failures.empty() ? 0 : export_failed_exit_code, std::move(failures)};
+    return {failures.empty() ? exit_code::success : exit_code::export_failed, std::move(failures)};
 }
 
 // From the name index to the report, its group count and the exports.
@@ -130,7 +131,7 @@ RunEnd run_steps(std::string_view command_tail, StatusDisplay& display,
     DirectoryLock lock(lock_file_name);
     if (lock.outcome() != LockOutcome::held) {
         show_line_at_cursor(display, lock_refusal_line(lock));
-        return {fatal_error_exit_code};
+        return {exit_code::failure};
     }
     // After any failure from here on there is no report at all, never a part of one, and no
     // export of an earlier run.

@@ -10,15 +10,13 @@
 // platform/ alone: the platform layer prints into the cells and holds the terminal's control
 // strings, so no file here writes a terminal sequence of its own.
 
+#include "common/program_contract.h"
 #include "dupefinder/export_options.h"
 #include "dupefinder/status_display.h"
 #include "dupefinder/table_reader.h"
 
 #include <cstdint>
 #include <string_view>
-
-// The table as the dupe finder names it; names are matched without regard to case.
-constexpr std::string_view table_dos_name = "bbs_dirs.dbf";
 
 // What a run takes from its surroundings besides the command tail.
 struct DupeFinderSetup {

@@ -1,6 +1,6 @@
 #include "dupefinder/export_options.h"
 
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "dupefinder/command_tail.h"
 #include "dupefinder/dupe_finder_driver.h"
 #include "dupefinder/name_index.h"

@@ -10,15 +10,12 @@
 #include <string_view>
 #include <vector>
 
-// What a starter of pairscan passes and looks at besides the tail.
+// What a starter of pairscan passes besides the tail; the exit statuses it looks at are the
+// contract's.
 constexpr std::string_view csv_option = "--csv";
 constexpr std::string_view json_option = "--json";
 constexpr std::string_view text_option = "--text";
 constexpr std::string_view keep_option = "--keep";
-// A command line that cannot be run as it stands; nothing has been touched.
-constexpr int usage_error_exit_code = 2;
-// The report was written, but an export was not.
-constexpr int export_failed_exit_code = 3;
 
 enum class ExportFormat { csv, json, text };
 

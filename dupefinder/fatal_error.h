@@ -26,6 +26,3 @@ enum class FatalError {
 
 // The error line, e.g. "Error 6 - BBS_DIRS.DBF holds fewer records than its header counts".
 std::string fatal_error_line(FatalError error);
-
-// The exit code after a fatal error; every other end is 0.
-constexpr int fatal_error_exit_code = 1;

@@ -2,14 +2,13 @@
 // The name index: the table's record numbers in the order of their stored file names, kept
 // in iname.fdx while the dupe finder runs.
 
+#include "common/program_contract.h"
 #include "dupefinder/table_reader.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-constexpr std::string_view name_index_file_name = "iname.fdx";
 
 // The 8 stored FILENAME characters of a record.
 using StoredName = std::array<char, 8>;

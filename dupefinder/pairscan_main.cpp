@@ -1,4 +1,5 @@
 // pairscan: the dupe finder. Started by pruneway on the screen it shares, or from a shell.
+#include "common/program_contract.h"
 #include "common/project_version.h"
 #include "dupefinder/dupe_finder_driver.h"
 #include "dupefinder/export_options.h"
@@ -72,7 +73,7 @@ int main(int argument_count, char** arguments)
     CommandLine command_line = read_command_line(argument_count, arguments);
     if (!command_line.usage_problem.empty()) {
         std::cerr << "pairscan: " << command_line.usage_problem << "\n";
-        return usage_error_exit_code;
+        return exit_code::usage_error;
     }
     report_oversized_writes_as_errors();
     StatusDisplay display = choose_status_display();

@@ -32,8 +32,8 @@ PrintArea line_print_area(const StatusDisplay& display)
 std::string status_row_text(const TextScreen& screen)
 {
     std::string text;
-    for (int column = status_column; column <= screen_columns; ++column)
-        text.push_back(static_cast<char>(character_at(screen, status_row, column)));
+    for (int column = status_position.column; column <= screen_columns; ++column)
+        text.push_back(static_cast<char>(character_at(screen, status_position.row, column)));
     text.erase(text.find_last_not_of(' ') + 1);
     return glyphs_in_utf8(text);
 }
@@ -102,7 +102,8 @@ void set_status_attribute(StatusDisplay& display, std::uint8_t attribute)
 
 void show_status_text(StatusDisplay& display, std::string_view text)
 {
-    write_cells(status_screen(display), status_row, status_column, text, display.attribute);
+    write_cells(status_screen(display), status_position.row, status_position.column, text,
+                display.attribute);
     if (display.output != StatusOutput::screen_cells)
         show_status_row(display);
 }
@@ -110,9 +111,9 @@ void show_status_text(StatusDisplay& display, std::string_view text)
 void show_suspect_name(StatusDisplay& display, std::string_view name)
 {
     TextScreen& screen = status_screen(display);
-    write_cells(screen, status_row, suspect_name_column, name, display.attribute);
-    write_cells(screen, status_row, suspect_name_column + static_cast<int>(name.size()), "        ",
-                display.attribute);
+    write_cells(screen, status_position.row, suspect_name_column, name, display.attribute);
+    write_cells(screen, status_position.row, suspect_name_column + static_cast<int>(name.size()),
+                "        ", display.attribute);
     if (display.output != StatusOutput::terminal_line)
         return;
     if (std::chrono::steady_clock::now() - display.last_shown >= name_showing_interval)

@@ -5,6 +5,7 @@
 // which; the platform layer prints, wraps and scrolls the cells and holds the terminal's
 // control strings.
 
+#include "common/program_contract.h"
 #include "platform/shell_output.h"
 #include "platform/text_screen.h"
 
@@ -16,11 +17,8 @@ enum class StatusOutput { screen_cells, terminal_line, text_lines };
 // What the current line of a terminal or stream holds.
 enum class StreamLine { empty, status_row, other_text };
 
-// Status texts start at row 16, column 22 counted from 0; suspect names at column 31.
-constexpr int status_row = 17;
-constexpr int status_column = 23;
+// Status texts start at the contract's status position; suspect names further on that row.
 constexpr int suspect_name_column = 32;
-static_assert(cell_offset(status_row, status_column) == 2604);
 
 constexpr std::uint8_t plain_attribute = 0x07;  // light grey on black
 constexpr std::uint8_t status_attribute = 0x1F; // bright white on blue

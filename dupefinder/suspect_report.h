@@ -2,6 +2,7 @@
 // The suspect report BBS_DIRS.DUP: a dated header, one line per suspect, a separator after
 // each group, and the printer codes of the chosen set.
 
+#include "common/program_contract.h"
 #include "dupefinder/command_tail.h"
 #include "dupefinder/table_cursor.h"
 #include "platform/whole_file.h"
@@ -14,7 +15,6 @@
 
 // Written under a temporary name, BBS_DIRS.DUP- and six characters, and renamed once it is
 // whole; the names mode passes such names over.
-constexpr std::string_view report_file_name = "BBS_DIRS.DUP";
 constexpr std::size_t report_buffer_bytes = 1024;
 constexpr std::size_t report_line_bytes = 100;
 constexpr std::string_view report_separator_line = "    * * * * *";

@@ -1,6 +1,6 @@
 #pragma once
 // The front end's run-time errors: raised where a failure happens, caught only where the run
-// can go on, and decided by their number in the main driver's one error handler.
+// can go on, and decided by their number alone; the drivers' error handlers print them.
 
 #include <optional>
 #include <string>
@@ -31,4 +31,24 @@ struct RunError {
 [[noreturn]] inline void raise_file_error(int number, std::string_view file_name, int system_error)
 {
     throw RunError{number, std::string(file_name), system_error};
+}
+
+// How the run goes on after an error: with the next listing, by asking the directory range
+// again, or not at all.
+enum class AfterError { next_listing, ask_range_again, end_program };
+
+// What the run does after an error of this number.
+inline AfterError after_error(int number)
+{
+    switch (number) {
+    case error_number::file_not_found:
+    case error_number::input_past_end:
+    case error_number::string_too_long:
+    case error_number::listing_not_deleted:
+        return AfterError::next_listing;
+    case error_number::overflow:
+        return AfterError::ask_range_again;
+    default:
+        return AfterError::end_program;
+    }
 }

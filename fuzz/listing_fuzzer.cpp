@@ -1,17 +1,15 @@
-// Converts any bytes as a listing: its header read and its lines turned into table records on
-// an in-memory screen, in a naming mode and header layout that the input's first bytes choose.
+// Converts any bytes as a listing: its header read and its lines turned into table records, in
+// a naming mode and header layout that the input's first bytes choose, with no screen.
 // Input: mode, layout, four custom layout numbers, entry number (2 bytes), repeat; the listing.
 
 #include "common/table_layout.h"
-#include "frontend/listings/line_parser.h"
+#include "frontend/listings/listing_conversion.h"
 #include "frontend/listings/listing_reader.h"
 #include "frontend/listings/table_writer.h"
 #include "frontend/run_error.h"
-#include "frontend/ui/text_window.h"
 #include "tests/support/temporary_directory.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,49 +90,39 @@ void require(bool condition, const char* what)
     std::abort();
 }
 
-// Runs the conversion as the main driver does for one listing; the run-time error that ended
-// it, or 0.
-int convert_listing(Console& console, const ConversionChoice& choice, TableWriter& writer)
+// A directory that a progress line shows fits its place: the name ends by window column 31.
+void check_directory(const CurrentDirectory& directory)
+{
+    require(directory.name.size() <= 25, "directory name longer than 25 characters");
+}
+
+// Converts the listing into the table as the listing loop does; the run-time error that
+// ended it, or 0. The result counts what the table and the progress were handed.
+int convert(const ConversionChoice& choice, TableWriter& writer)
 {
     write_file("dir1", choice.listing);
-    try {
-        Listing listing = open_listing("dir1");
-        CurrentDirectory directory =
-            read_directory_header(listing, choice.layout, choice.entry_number);
-        require(directory.name.size() <= 25, "directory name longer than 25 characters");
-        ListingProgress progress;
-        convert_lines(console, listing, choice.naming_mode, choice.layout, choice.entry_number,
-                      directory, writer, progress);
-    } catch (const RunError& error) {
-        return error.number;
-    }
-    return 0;
-}
-
-// True when the cells from one screen position to another, both counted from 1, hold nothing.
-bool cells_untouched(const TextScreen& screen, int first_row, int first_column, int last_row,
-                     int last_column)
-{
-    static const std::array<std::uint8_t, screen_bytes> untouched{};
-    int begin = cell_offset(first_row, first_column);
-    int end = cell_offset(last_row, last_column) + 2;
-    return std::memcmp(screen.cells.data() + begin, untouched.data(),
-                       static_cast<std::size_t>(end - begin)) == 0;
-}
-
-// Nothing is printed outside the question window.
-void check_screen(const TextScreen& screen)
-{
-    const TextWindow& window = question_window;
-    bool outside_untouched =
-        cells_untouched(screen, 1, 1, window.top_row, window.left_column - 1) &&
-        cells_untouched(screen, window.bottom_row, window.right_column + 1, screen_rows,
-                        screen_columns);
-    for (int row = window.top_row; row < window.bottom_row; ++row)
-        outside_untouched =
-            outside_untouched &&
-            cells_untouched(screen, row, window.right_column + 1, row + 1, window.left_column - 1);
-    require(outside_untouched, "a cell outside the question window was written");
+    std::int32_t malformed_reported = 0;
+    bool header_reported = false;
+    RecordSink append = [&](const DirectoryRecord& record) {
+        require(header_reported, "a record before the header was reported");
+        append_record(writer, record);
+    };
+    ProgressSink progress;
+    progress.header_read = [&](const CurrentDirectory& directory, std::uint32_t size_bytes) {
+        check_directory(directory);
+        require(size_bytes == choice.listing.size(), "the size is not the listing's length");
+        header_reported = true;
+    };
+    progress.section_started = [&](const CurrentDirectory& directory) {
+        require(choice.naming_mode == NamingMode::one_file, "a section outside the one-file mode");
+        check_directory(directory);
+    };
+    progress.malformed_record = [&] { ++malformed_reported; };
+    ListingResult result = convert_listing({"dir1", choice.entry_number}, choice.naming_mode,
+                                           choice.layout, append, progress);
+    require(result.records == writer.record_count, "records counted apart from the table");
+    require(result.malformed_records == malformed_reported, "malformed records not reported");
+    return result.error ? result.error->number : 0;
 }
 
 // The finished table holds exactly its counted records, each a live one of 81 bytes without
@@ -166,16 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     TemporaryDirectory directory;
     ConversionChoice choice = choice_of(data, size);
-    TextScreen screen;
-    Console console{screen};
-    set_question_window(console);
     TableWriter writer = create_table();
-    int error = convert_listing(console, choice, writer);
+    int error = convert(choice, writer);
     require(error == 0 || error == error_number::input_past_end ||
                 error == error_number::string_too_long,
             "a run-time error that no listing may raise");
     finish_table(writer);
     check_table(writer, choice.listing);
-    check_screen(screen);
     return 0;
 }

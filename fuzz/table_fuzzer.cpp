@@ -1,7 +1,7 @@
 // Binds any bytes as the directory table, reads every field of every record, walks the name
 // order both ways, and runs the whole dupe finder over the same file on an in-memory screen.
 
-#include "common/access_token.h"
+#include "common/program_contract.h"
 #include "common/table_layout.h"
 #include "dupefinder/dupe_finder_driver.h"
 #include "dupefinder/fatal_error.h"
@@ -112,8 +112,8 @@ void walk_cursor(const BoundTable& table, const NameIndex& index)
 long group_count_shown(const TextScreen& screen)
 {
     std::string row;
-    for (int column = status_column; column <= screen_columns; ++column)
-        row.push_back(static_cast<char>(screen.cells[cell_offset(status_row, column)]));
+    for (int column = status_position.column; column <= screen_columns; ++column)
+        row.push_back(static_cast<char>(screen.cells[cell_offset(status_position.row, column)]));
     std::size_t end = row.find(count_text);
     if (end == std::string::npos || end == 0)
         return -1;
@@ -126,13 +126,13 @@ void run_whole_dupe_finder(const BoundTable& table, FatalError binding, std::siz
     StatusDisplay display = status_on_shared_screen(screen);
     DupeFinderSetup setup{{1993, 11, 4}, plenty_of_free_bytes};
     std::string tail = " " + std::string(access_token) + option_tails[size % 6];
-    int exit_code = run_dupe_finder(tail, display, setup);
+    int status = run_dupe_finder(tail, display, setup);
     require(!file_exists(std::string(name_index_file_name)), "the name index was left behind");
     if (binding != FatalError::none) {
-        require(exit_code == fatal_error_exit_code, "an unbound table did not end the run");
+        require(status == exit_code::failure, "an unbound table did not end the run");
         return;
     }
-    require(exit_code == 0, "a bound table gave a fatal error");
+    require(status == exit_code::success, "a bound table gave a fatal error");
     long groups = group_count_shown(screen);
     require(groups >= 0 && static_cast<std::uint64_t>(groups) * 2 <= table.record_count,
             "group count missing or above half the records");

@@ -1,8 +1,7 @@
 // Converts the listings dir1..dirN of the working directory into BBS_DIRS.DBF as the front
-// end does, on an in-memory screen, and reports the time it took and the memory it held.
-#include "frontend/listings/line_parser.h"
-#include "frontend/run_error.h"
-#include "frontend/ui/text_window.h"
+// end does, without a screen, and reports the time it took and the memory it held.
+#include "frontend/listings/listing_conversion.h"
+#include "frontend/listings/table_writer.h"
 
 #include <sys/resource.h>
 
@@ -13,19 +12,17 @@
 
 namespace {
 
-// Converts one listing; a run-time error skips the rest of it, as the front end's does.
-void convert_listing(Console& console, TableWriter& writer, int area)
+// Converts one listing and writes its records out; a run-time error skips the rest of it, as
+// the front end's does.
+void convert_area(TableWriter& writer, int area)
 {
-    try {
-        Listing listing = open_listing("dir" + std::to_string(area));
-        CurrentDirectory directory = read_directory_header(listing, channel1_layout, area);
-        ListingProgress progress;
-        convert_lines(console, listing, NamingMode::dir_numbers, channel1_layout, area, directory,
-                      writer, progress);
-        write_out_table(writer);
-    } catch (const RunError& error) {
-        std::fprintf(stderr, "dir%d: run-time error %d\n", area, error.number);
-    }
+    std::string name = "dir" + std::to_string(area);
+    RecordSink append = [&writer](const DirectoryRecord& record) { append_record(writer, record); };
+    ListingResult result =
+        convert_listing({name, area}, NamingMode::dir_numbers, channel1_layout, append, {});
+    if (result.error)
+        std::fprintf(stderr, "%s: run-time error %d\n", name.c_str(), result.error->number);
+    write_out_table(writer);
 }
 
 } // namespace
@@ -37,13 +34,10 @@ int main(int argc, char** argv)
         return 2;
     }
     int areas = std::atoi(argv[1]);
-    TextScreen screen;
-    Console console{screen};
-    set_question_window(console);
     auto start = std::chrono::steady_clock::now();
     TableWriter writer = create_table();
     for (int area = 1; area <= areas; ++area)
-        convert_listing(console, writer, area);
+        convert_area(writer, area);
     finish_table(writer);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     rusage usage{};

@@ -10,21 +10,20 @@ namespace {
 constexpr int print_zone_width = 14;
 constexpr int last_print_zone_column = 66;
 
-void report_missing_listing(Console& console, const RunState& state)
+void report_missing_listing(Console& console, const ListingEntry& listing)
 {
-    print_number(console, state.current_entry_number);
+    print_number(console, listing.entry_number);
     advance_to_next_print_zone(console);
     print_text(console, "  not found");
     print_line_break(console);
 }
 
-void report_overlong_line(Console& console, RunState& state)
+void report_overlong_line(Console& console, const ListingEntry& listing)
 {
     print_text(console, "READ ERRORS in ");
-    print_text(console, state.current_listing_name);
+    print_text(console, listing.name);
     print_text(console, "  not a valid DIR");
     print_line_break(console);
-    state.format_error = true;
 }
 
 // The file of a failed file operation and the system's words for why, e.g.
@@ -63,31 +62,16 @@ void report_unidentified_error(Console& console, const RunError& error)
 
 } // namespace
 
-AfterError after_error(int number)
-{
-    switch (number) {
-    case error_number::file_not_found:
-    case error_number::input_past_end:
-    case error_number::string_too_long:
-    case error_number::listing_not_deleted:
-        return AfterError::next_listing;
-    case error_number::overflow:
-        return AfterError::ask_range_again;
-    default:
-        return AfterError::end_program;
-    }
-}
-
-AfterError handle_run_error(Console& console, RunState& state, const RunError& error)
+AfterError handle_run_error(Console& console, const RunError& error, const ListingEntry& listing)
 {
     switch (error.number) {
     case error_number::file_not_found:
-        report_missing_listing(console, state);
+        report_missing_listing(console, listing);
         break;
     case error_number::input_past_end:
         break;
     case error_number::string_too_long:
-        report_overlong_line(console, state);
+        report_overlong_line(console, listing);
         break;
     case error_number::listing_not_deleted:
         report_undeleted_listing(console, error);

@@ -1,19 +1,16 @@
 #pragma once
-// The one error handler: by the error number alone it prints the operator's line and says
-// how the run goes on.
+// The front end's error handler on the screen: it prints the operator's line for a run-time
+// error at the cursor and says how the run goes on, by the error number alone.
 
-#include "frontend/driver/run_state.h"
+#include "frontend/listings/listing_conversion.h"
 #include "frontend/run_error.h"
 #include "frontend/ui/console.h"
 
-enum class AfterError { next_listing, ask_range_again, end_program };
-
-// What the run does after an error of this number.
-AfterError after_error(int number);
-
-// Prints the operator's line for the error at the cursor, and for an unidentified error of a
-// file operation a line with the file and the system's reason; returns after_error(number).
-AfterError handle_run_error(Console& console, RunState& state, const RunError& error);
+// Prints the operator's line for the error, and for an unidentified error of a file
+// operation a line with the file and the system's reason; returns after_error(number). The
+// listing is the one the listing loop was converting when the error came from there.
+AfterError handle_run_error(Console& console, const RunError& error,
+                            const ListingEntry& listing = {});
 
 // Blanks up to the next print zone (screen columns 1, 15, 29, 43, 57), or a line break when
 // that zone would start at column 67 or beyond.

@@ -1,10 +1,10 @@
 #include "frontend/driver/main_driver.h"
 
-#include "frontend/driver/dupe_finder_handoff.h"
+#include "frontend/driver/conversion_display.h"
 #include "frontend/driver/error_handler.h"
+#include "frontend/driver/listing_loop.h"
 #include "frontend/driver/run_options.h"
 #include "frontend/driver/setup_questions.h"
-#include "frontend/listings/line_parser.h"
 #include "frontend/listings/listing_reader.h"
 #include "frontend/listings/table_writer.h"
 #include "frontend/run_error.h"
@@ -13,21 +13,17 @@
 #include "frontend/ui/text_window.h"
 #include "frontend/ui/title.h"
 #include "frontend/ui/work_box.h"
-#include "platform/files.h"
 
-#include <cctype>
-#include <cerrno>
-#include <string>
+#include <optional>
 
 namespace {
 
 // Ten records are too few; the finder starts from eleven.
 constexpr int fewest_records_for_finder = 11;
-constexpr int finished_mark_column = 35;
 
 void show_opening(Console& console)
 {
-    set_colours(console, 15, 1);
+    set_colours(console, colour::white, colour::blue);
     striped_wipe(console, name_pattern_image());
     wait_seconds(console.clock, 1);
     show_title(console);
@@ -37,7 +33,7 @@ void show_opening(Console& console)
 }
 
 // The directory range, asked again after a number that does not fit.
-RangeOutcome ask_range_until_counted(Console& console, RunState& state, RunOptions& options)
+RangeOutcome ask_range_until_counted(Console& console, RunOptions& options)
 {
     for (;;) {
         try {
@@ -45,22 +41,9 @@ RangeOutcome ask_range_until_counted(Console& console, RunState& state, RunOptio
         } catch (const RunError& error) {
             if (after_error(error.number) != AfterError::ask_range_again)
                 throw;
-            handle_run_error(console, state, error);
+            handle_run_error(console, error);
         }
     }
-}
-
-void choose_one_file(Console& console, RunOptions& options)
-{
-    options.listing_list = {ask_listing_file_name(console)};
-    options.listing_count = 1;
-}
-
-void choose_names_mode(RunOptions& options)
-{
-    options.naming_mode = NamingMode::names;
-    options.listing_list = scan_names_mode_listings();
-    options.listing_count = static_cast<std::int16_t>(options.listing_list.size());
 }
 
 // The dupe finder on the table of an earlier run; the program then ends on the bottom row.
@@ -71,117 +54,53 @@ void run_dupe_finder_alone(Console& console, RunState& state)
     locate(console, screen_rows, 1);
 }
 
-// Asks the setup questions; false when the dupe finder ran alone and the program ends.
-bool ask_setup_questions(Console& console, RunState& state, RunOptions& options)
+// Fills the listing list by the naming mode; false when the operator asked for the dupe
+// finder alone instead.
+bool choose_listings(Console& console, RunOptions& options)
 {
-    options = RunOptions{};
-    char naming_answer = ask_naming_mode(console);
-    if (naming_answer == 'D') {
-        if (ask_range_until_counted(console, state, options) == RangeOutcome::dupe_finder_alone) {
-            run_dupe_finder_alone(console, state);
-            return false;
-        }
-    } else if (naming_answer == '1') {
-        options.naming_mode = NamingMode::one_file;
-        choose_one_file(console, options);
-    } else {
-        choose_names_mode(options);
+    switch (options.naming_mode) {
+    case NamingMode::dir_numbers:
+        return ask_range_until_counted(console, options) == RangeOutcome::listings_chosen;
+    case NamingMode::one_file:
+        options.listing_list = {ask_listing_file_name(console)};
+        return true;
+    case NamingMode::names:
+        options.listing_list = scan_names_mode_listings();
+        return true;
     }
-    ask_header_layout(console, options.header_layout);
-    options.delete_answer = ask_delete_listings(console);
+    return true;
+}
+
+// The answers of the setup questions; none when the operator asked for the dupe finder alone.
+std::optional<RunOptions> ask_setup_questions(Console& console)
+{
+    RunOptions options;
+    options.naming_mode = ask_naming_mode(console);
+    if (!choose_listings(console, options))
+        return std::nullopt;
+    options.header_layout = ask_header_layout(console);
+    options.delete_listings = ask_delete_listings(console);
     for (int i = 0; i < 3; ++i)
         print_line_break(console);
     print_text(console, "Remember - patience is a virtue");
     for (int i = 0; i < 3; ++i)
         print_line_break(console);
     wait_seconds(console.clock, 0.5);
-    return true;
+    return options;
 }
 
-bool deletes_listings(const RunOptions& options)
-{
-    return std::toupper(static_cast<unsigned char>(options.delete_answer)) == 'Y';
-}
-
-// Writes the records of a listing out; they are put on the disk before a listing is deleted.
-void secure_records(const RunOptions& options, TableWriter& writer)
-{
-    if (deletes_listings(options))
-        make_table_durable(writer);
-    else
-        write_out_table(writer);
-}
-
-// A listing that has gone is not found; one that stays names the system's reason.
-void delete_listing(std::string_view name)
-{
-    std::string disk_name = find_plain_file(name).value_or(std::string(name));
-    if (delete_file(disk_name))
-        return;
-    int reason = last_file_error();
-    if (reason == ENOENT)
-        raise_run_error(error_number::file_not_found);
-    raise_file_error(error_number::listing_not_deleted, disk_name, reason);
-}
-
-void close_out_listing(Console& console, const RunOptions& options, const RunState& state,
-                       int progress_row)
-{
-    locate(console, progress_row, finished_mark_column);
-    print_text(console, "FINISHED      ");
-    print_line_break(console);
-    if (deletes_listings(options))
-        delete_listing(listing_file_name(state.current_listing_name));
-}
-
-// Converts entry k of the listing list.
-void convert_listing(Console& console, const RunOptions& options, RunState& state,
-                     TableWriter& writer, int k)
-{
-    Listing listing = open_listing(state.current_listing_name);
-    CurrentDirectory directory =
-        read_directory_header(listing, options.header_layout, state.current_entry_number);
-    state.directory_names[k - 1] = directory.name;
-    ListingProgress progress;
-    try {
-        convert_lines(console, listing, options.naming_mode, options.header_layout,
-                      state.current_entry_number, directory, writer, progress);
-    } catch (const RunError&) {
-        state.format_error = state.format_error || progress.format_error;
-        throw;
-    }
-    state.format_error = state.format_error || progress.format_error;
-    secure_records(options, writer);
-    close_out_listing(console, options, state, progress.progress_row);
-}
-
-void convert_listings(Console& console, const RunOptions& options, RunState& state,
-                      TableWriter& writer)
-{
-    for (int k = 1; k <= options.listing_count; ++k) {
-        state.current_entry_number = entry_number(options, k);
-        state.current_listing_name = options.listing_list[static_cast<std::size_t>(k - 1)];
-        try {
-            convert_listing(console, options, state, writer, k);
-        } catch (const RunError& error) {
-            if (after_error(error.number) != AfterError::next_listing)
-                throw;
-            handle_run_error(console, state, error);
-            secure_records(options, writer);
-        }
-    }
-}
-
+// Converts the listings in the red box.
 void run_conversion(Console& console, const RunOptions& options, RunState& state)
 {
-    if (options.listing_count < 1)
+    // The old program made room for a directory name per listing: none is subscript 0.
+    if (options.listing_list.empty())
         raise_run_error(error_number::subscript_out_of_range);
-    state.directory_names.assign(static_cast<std::size_t>(options.listing_count), {});
     set_full_screen_window(console);
     draw_work_box(console, BoxColours::red);
     set_question_window(console);
     TableWriter writer = create_table();
-    convert_listings(console, options, state, writer);
+    ConversionDisplay display{console};
+    state.format_error = convert_listing_list(options, writer, display_sink(display)).format_error;
     print_line_break(console);
     print_text(console, "        That's all!!!");
     print_line_break(console);
@@ -253,17 +172,19 @@ RunEnd run_front_end(Console& console, RunState& state, int start_row)
     state.saved_screen = save_screen(console);
     try {
         show_opening(console);
-        RunOptions options;
-        if (!ask_setup_questions(console, state, options))
+        std::optional<RunOptions> options = ask_setup_questions(console);
+        if (!options) {
+            run_dupe_finder_alone(console, state);
             return interrupted(state) ? RunEnd::interrupted : RunEnd::dupe_finder_alone;
-        run_conversion(console, options, state);
+        }
+        run_conversion(console, *options, state);
         run_dupe_finder(console, state);
         if (interrupted(state))
             return RunEnd::interrupted;
         show_closing(console, state);
         return RunEnd::normal;
     } catch (const RunError& error) {
-        handle_run_error(console, state, error);
+        handle_run_error(console, error);
         return end_for_error(error.number);
     }
 }
@@ -271,7 +192,17 @@ RunEnd run_front_end(Console& console, RunState& state, int start_row)
 int exit_status(RunEnd end, const RunState& state)
 {
     bool ended_well = end == RunEnd::normal || end == RunEnd::dupe_finder_alone;
-    return ended_well && state.finder.outcome != FinderOutcome::failed ? 0 : 1;
+    return ended_well && state.finder.outcome != FinderOutcome::failed ? exit_code::success
+                                                                       : exit_code::failure;
+}
+
+FinderRun hand_off_to_dupe_finder(Console& console)
+{
+    std::optional<ReadyFinder> finder = make_dupe_finder_ready(console);
+    if (!finder || ask_run_dupe_finder(console) == RunDupeFinder::no)
+        return {};
+    FinderChoice choice = ask_finder_options(console);
+    return run_ready_finder(console, *finder, choice);
 }
 
 SummaryRows summary_rows(const Console& console, const RunState& state)

@@ -1,5 +1,7 @@
 #pragma once
-// The whole life of pruneway, from the opening to the closing summary.
+// The whole life of pruneway, from the opening to the closing summary: the main driver alone
+// takes the steps in order (the questions, the listing loop, the hand-off to the dupe
+// finder), and only the drivers print.
 
 #include "frontend/driver/run_state.h"
 #include "frontend/ui/console.h"
@@ -20,3 +22,7 @@ SummaryRows summary_rows(const Console& console, const RunState& state);
 // The exit status of a run that did not end by a signal: 0 for a normal end and for the dupe
 // finder alone, unless the dupe finder failed; 1 for every other end.
 int exit_status(RunEnd end, const RunState& state);
+
+// The hand-off: the dupe finder made ready, offered to the operator, its options asked, run
+// and stored back; not run when there is none or the operator declines it.
+FinderRun hand_off_to_dupe_finder(Console& console);

@@ -1,6 +1,6 @@
 // pruneway: converts the BBS file listings of the working directory into BBS_DIRS.DBF and
 // starts the dupe finder on it.
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "common/project_version.h"
 #include "frontend/driver/main_driver.h"
 #include "platform/files.h"
@@ -61,16 +61,16 @@ void leave_terminal(RunEnd end, const Console& console, const RunState& state)
 int main(int argc, char** argv)
 {
     if (answered_command_line(argc, argv))
-        return 0;
+        return exit_code::success;
     if (!terminal_shows_colour()) {
         print_plain_line("sorry----color monitors only");
-        return 1;
+        return exit_code::failure;
     }
     // Held to the end; the dupe finder that the run starts runs under it.
     DirectoryLock lock(lock_file_name);
     if (lock.outcome() != LockOutcome::held) {
         std::fprintf(stderr, "pruneway: %s\n", lock_refusal_line(lock).c_str());
-        return 1;
+        return exit_code::failure;
     }
     report_oversized_writes_as_errors();
     TextScreen& screen = program_screen();

@@ -1,20 +1,24 @@
 #pragma once
-// The answers of the setup questions. Owned by the main driver; filled by the questions in
-// their order and unchanged after them.
+// The answers of the setup questions, decided once into typed choices. Owned by the main
+// driver; filled by the questions in their order and unchanged after them.
 
+#include "common/program_contract.h"
 #include "frontend/listings/header_layout.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// Whether each listing is deleted once its records are on the disk: the delete answer Y
+// (in either case) deletes, any other answer keeps them.
+enum class DeleteListings { no, yes };
+
 struct RunOptions {
     NamingMode naming_mode = NamingMode::dir_numbers;
     std::vector<std::string> listing_list; // at most 999 names
-    std::int16_t listing_count = 0;
     std::int16_t first_directory_number = 1;
     HeaderLayout header_layout = channel1_layout;
-    char delete_answer = 'N'; // as typed
+    DeleteListings delete_listings = DeleteListings::no;
 };
 
 // The directory number that entry k (from 1) of the listing list stands for.
@@ -22,3 +26,10 @@ inline int entry_number(const RunOptions& options, int k)
 {
     return options.first_directory_number + k - 1;
 }
+
+// The finder options that the operator chooses just before the dupe finder starts. Not part
+// of the run options: the hand-off carries them to the dupe finder in its command tail.
+struct FinderChoice {
+    MatchMode match_mode = MatchMode::full_name;
+    PrinterCodeSet printer_codes = PrinterCodeSet::epson; // the defaults the questions offer
+};

@@ -5,20 +5,14 @@
 #include "frontend/ui/screen_effects.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 struct RunState {
     int start_row = 24; // 1-24: a cursor on row 25 counts as row 24, so both summary lines fit
     ScreenImage saved_screen;
-    std::vector<std::string> directory_names; // entry k at k - 1
     std::int32_t record_count = 0;
     bool format_error = false; // raised by malformed records and overlong lines; never lowered
     std::int32_t group_count = 0;
     FinderRun finder; // how the dupe finder's run ended
-    // The listing being converted, for the error handler's messages.
-    int current_entry_number = 0;
-    std::string current_listing_name;
 };
 
 // How a run of the front end ended; each end leaves the terminal in its own way. An

@@ -12,8 +12,8 @@
 namespace {
 
 // Colours of the answer fields: black on light grey, and bright white on red for the range.
-constexpr int field_foreground = 0, field_background = 7;
-constexpr int range_foreground = 15, range_background = 4;
+constexpr Colour field_foreground = colour::black, field_background = colour::light_grey;
+constexpr Colour range_foreground = colour::white, range_background = colour::red;
 
 constexpr int highest_start = 500, highest_end = 999;
 constexpr int highest_column = 74;
@@ -39,17 +39,13 @@ void print_line_breaks(Console& console, int count)
         print_line_break(console);
 }
 
-char upper_case(char letter)
-{
-    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
-// The one-letter answer of a field in the light grey colours.
+// The one-letter answer of a field in the light grey colours, in upper case.
 char ask_letter(Console& console, std::string_view allowed_set, char default_letter)
 {
     std::string value(1, default_letter);
     edit_field(console, allowed_set, value, field_foreground, field_background);
-    return value[0];
+    char letter = value[0];
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 // The value of the digits of a number answer, a blank answer being 0. A number that does not
@@ -99,7 +95,6 @@ void fill_listing_list(RunOptions& options, std::int16_t start, std::int16_t end
     options.listing_list.clear();
     for (int number = start; number <= end; ++number)
         options.listing_list.push_back("dir" + std::to_string(number));
-    options.listing_count = static_cast<std::int16_t>(end - start + 1);
     options.first_directory_number = start;
 }
 
@@ -155,13 +150,20 @@ void ask_custom_layout(Console& console, HeaderLayout& layout)
 
 } // namespace
 
-char ask_naming_mode(Console& console)
+NamingMode ask_naming_mode(Console& console)
 {
     clear_window(console);
     locate(console, 2, 1);
     print_lines(console, {"Are your files named  DIRxx   OR ", "descriptive Names     OR ",
                           "all dirs in 1 file   (D/N/1) ? "});
-    return upper_case(ask_letter(console, "dDnN1", 'D'));
+    switch (ask_letter(console, "dDnN1", 'D')) {
+    case 'D':
+        return NamingMode::dir_numbers;
+    case '1':
+        return NamingMode::one_file;
+    default:
+        return NamingMode::names;
+    }
 }
 
 RangeOutcome ask_directory_range(Console& console, RunOptions& options)
@@ -187,21 +189,23 @@ std::string ask_listing_file_name(Console& console)
     return name;
 }
 
-void ask_header_layout(Console& console, HeaderLayout& layout)
+HeaderLayout ask_header_layout(Console& console)
 {
     clear_window(console);
     locate(console, 2, 1);
     print_text(console, "Which file header standard do you use?");
     print_line_breaks(console, 2);
     print_text(console, "cHannel1 - Custom - Wolkin!   (H/C/W)? ");
-    char answer = upper_case(ask_letter(console, "HhcCwW", 'H'));
+    HeaderLayout layout = channel1_layout;
+    char answer = ask_letter(console, "HhcCwW", 'H');
     if (answer == 'W')
         layout = wolkin_layout;
     else if (answer == 'C')
         ask_custom_layout(console, layout);
+    return layout;
 }
 
-char ask_delete_listings(Console& console)
+DeleteListings ask_delete_listings(Console& console)
 {
     clear_window(console);
     locate(console, 1, 1);
@@ -209,25 +213,39 @@ char ask_delete_listings(Console& console)
                           "           space for the new file."});
     print_line_breaks(console, 2);
     print_text(console, "Delete file listings after reading (y/n)? ");
-    return ask_letter(console, "nyYN", 'N');
+    return ask_letter(console, "nyYN", 'N') == 'Y' ? DeleteListings::yes : DeleteListings::no;
 }
 
-void ask_finder_options(Console& console, std::string& command_tail)
+RunDupeFinder ask_run_dupe_finder(Console& console)
 {
+    print_text(console, "Run the DUPE finder now (y/n)? ");
+    return ask_letter(console, "ynNY", 'Y') == 'N' ? RunDupeFinder::no : RunDupeFinder::yes;
+}
+
+FinderChoice ask_finder_options(Console& console)
+{
+    FinderChoice choice;
     clear_window(console);
     print_line_break(console);
     print_lines(console,
                 {"Hunt for dupes by matching the", "FULL name or SHORTened name (F/S) ? "});
-    if (upper_case(ask_letter(console, "fFsS", 'F')) == 'S')
-        command_tail.push_back('s');
+    choice.match_mode =
+        ask_letter(console, "fFsS", 'F') == 'S' ? MatchMode::short_name : MatchMode::full_name;
     clear_window(console);
     print_line_break(console);
     print_lines(console, {"Embed printer codes for compressed print",
                           "in the text file?     EPSON - dot matrix",
                           "LASERJET  or  NONE     (E/L/N)   ? "});
-    char printer_codes = upper_case(ask_letter(console, "eElLnN", 'E'));
-    if (printer_codes == 'E')
-        command_tail.push_back('e');
-    else if (printer_codes == 'L')
-        command_tail.push_back('l');
+    switch (ask_letter(console, "eElLnN", 'E')) {
+    case 'E':
+        choice.printer_codes = PrinterCodeSet::epson;
+        break;
+    case 'L':
+        choice.printer_codes = PrinterCodeSet::laserjet;
+        break;
+    default:
+        choice.printer_codes = PrinterCodeSet::none;
+        break;
+    }
+    return choice;
 }

@@ -1,17 +1,8 @@
 #include "frontend/listings/line_parser.h"
 
-#include "frontend/ui/text_window.h"
-
 #include <algorithm>
 
 namespace {
-
-// Where the size figure of the progress line begins, counted on the whole screen.
-constexpr int size_figure_screen_column = 46;
-constexpr int errors_mark_column = 20;
-constexpr std::size_t shown_name_length = 25;
-
-enum class LineKind { skipped, section_start, entry };
 
 // The characters of a line in columns first to last (counted from 1), fewer or none when the
 // line ends sooner.
@@ -42,6 +33,8 @@ void put_file_date(std::string& date, std::string_view date_field)
     date.append(columns(date_field, 4, 5));
 }
 
+} // namespace
+
 LineKind line_kind(std::string_view line, NamingMode naming_mode)
 {
     if (!line.empty() && (static_cast<unsigned char>(line.front()) > 126 || line.front() == ' '))
@@ -50,46 +43,6 @@ LineKind line_kind(std::string_view line, NamingMode naming_mode)
         return LineKind::section_start;
     return LineKind::entry;
 }
-
-void print_progress_line(Console& console, const Listing& listing,
-                         const CurrentDirectory& directory, ListingProgress& progress)
-{
-    set_colours(console, 15, 4);
-    print_number(console, directory.number);
-    print_text(console, directory.name);
-    while (console.screen.cursor_column < size_figure_screen_column)
-        print_text(console, " ");
-    set_colours(console, 1, 7);
-    print_number(console, listing_size(listing) / 1024);
-    print_text(console, "k");
-    set_colours(console, 14, 4);
-    progress.progress_row = window_row(console);
-}
-
-// Shows the directory of a new section in place of the progress line's directory.
-void show_section(Console& console, const CurrentDirectory& directory,
-                  const ListingProgress& progress)
-{
-    locate(console, progress.progress_row, 1);
-    print_number(console, directory.number);
-    std::string name;
-    fit(name, directory.name, shown_name_length);
-    print_text(console, name);
-    print_line_break(console);
-}
-
-void append_entry(Console& console, std::string_view line, const CurrentDirectory& directory,
-                  TableWriter& writer, ListingProgress& progress, DirectoryRecord& record)
-{
-    parse_entry_line(line, directory, record);
-    if (!append_record(writer, record))
-        return;
-    locate(console, progress.progress_row, errors_mark_column);
-    print_text(console, "Errors");
-    progress.format_error = true;
-}
-
-} // namespace
 
 DirectoryRecord parse_entry_line(std::string_view line, const CurrentDirectory& directory)
 {
@@ -111,26 +64,4 @@ void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
     record.size.assign(columns(line, 14, 21));
     put_file_date(record.file_date, columns(line, 24, 31));
     fit(record.description, columns(line, 34, 73), 40);
-}
-
-void convert_lines(Console& console, Listing& listing, NamingMode naming_mode,
-                   const HeaderLayout& layout, int entry_number, CurrentDirectory& directory,
-                   TableWriter& writer, ListingProgress& progress)
-{
-    print_progress_line(console, listing, directory, progress);
-    DirectoryRecord record;
-    while (!at_end(listing)) {
-        std::string_view line = read_line(listing);
-        switch (line_kind(line, naming_mode)) {
-        case LineKind::skipped:
-            break;
-        case LineKind::section_start:
-            if (read_section_header(listing, layout, entry_number, directory))
-                show_section(console, directory, progress);
-            break;
-        case LineKind::entry:
-            append_entry(console, line, directory, writer, progress, record);
-            break;
-        }
-    }
 }

@@ -115,6 +115,11 @@ void write_pending_records(TableWriter& writer)
 
 } // namespace
 
+bool is_malformed(const DirectoryRecord& record)
+{
+    return record.size.size() < width_of(size) || record.file_date.size() < width_of(file_date);
+}
+
 TableWriter create_table()
 {
     set_old_table_aside();
@@ -145,13 +150,11 @@ bool append_record(TableWriter& writer, const DirectoryRecord& record)
     place = put_cut(place, record.size, width_of(size));
     place = put_cut(place, record.file_date, width_of(file_date));
     place = put_fitted(place, record.description, width_of(description));
-    // A short SIZE or FILEDATE leaves the image short: it is filled to its length at the end.
-    bool malformed = place < image + table_record_bytes;
     std::memset(place, ' ', static_cast<std::size_t>(image + table_record_bytes - place));
     ++writer.record_count;
     if (writer.pending_bytes == writer.pending.size())
         write_pending_records(writer);
-    return malformed;
+    return is_malformed(record);
 }
 
 void write_out_table(TableWriter& writer)

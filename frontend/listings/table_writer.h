@@ -9,11 +9,7 @@
 #include "platform/files.h"
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
-
-// Where a new conversion keeps the table it replaces, when that table holds records.
-constexpr std::string_view backup_table_file_name = "BBS_DIRS.BAK";
 
 struct TableWriter {
     File file;
@@ -29,8 +25,11 @@ struct TableWriter {
 // it open.
 TableWriter create_table();
 
-// Appends the record; true when it was malformed (a short SIZE or FILEDATE, filled to 81
-// bytes with blanks at its end).
+// True when the record is malformed: a short SIZE or FILEDATE leaves its image short of 81
+// bytes, and it is filled with blanks at its end.
+bool is_malformed(const DirectoryRecord& record);
+
+// Appends the record; true when it was malformed.
 bool append_record(TableWriter& writer, const DirectoryRecord& record);
 
 // Writes out the pending records and puts the count so far into the header. A disk that

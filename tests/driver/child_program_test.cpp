@@ -1,4 +1,4 @@
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "platform/child_program.h"
 #include "platform/shared_screen.h"
 #include "tests/driver/stand_in.h"

@@ -1,5 +1,6 @@
 #include "frontend/driver/dupe_finder_handoff.h"
 
+#include "frontend/driver/main_driver.h"
 #include "frontend/run_error.h"
 #include "frontend/ui/text_window.h"
 #include "platform/files.h"
@@ -43,11 +44,11 @@ void place_stored_copy(unsigned permissions)
 {
     place_stand_in(stored_finder_name, writable_program);
     write_file(stored_finder_name, read_file(stored_finder_name) + stored_copy_marker);
-    std::filesystem::permissions(stored_finder_name,
+    std::filesystem::permissions(std::filesystem::path(stored_finder_name),
                                  static_cast<std::filesystem::perms>(permissions));
 }
 
-bool is_stored_copy(const std::string& name)
+bool is_stored_copy(std::string_view name)
 {
     return read_file(name).ends_with(stored_copy_marker);
 }
@@ -151,7 +152,7 @@ TEST_F(DupeFinderHandoff, TheFindersTextsStayInsideTheBlueBoxAndItsIndexIsDelete
     EXPECT_EQ(console.window, question_window);
     EXPECT_EQ(console.screen.cursor_row, 15);
     EXPECT_EQ(console.screen.cursor_column, 12);
-    EXPECT_FALSE(file_exists(name_index_file));
+    EXPECT_FALSE(file_exists(name_index_file_name));
 }
 
 struct MissingCase {
@@ -195,7 +196,7 @@ class AnswerNo : public DupeFinderHandoff, public ::testing::WithParamInterface<
 TEST_P(AnswerNo, LeavesTheFinderReadyAndAnOldIndexInPlace)
 {
     place_stored_copy(read_only_program);
-    write_file(name_index_file, "old index");
+    write_file(name_index_file_name, "old index");
     type({answer(GetParam())});
 
     ASSERT_EQ(hand_off(), std::nullopt);
@@ -206,7 +207,7 @@ TEST_P(AnswerNo, LeavesTheFinderReadyAndAnOldIndexInPlace)
     EXPECT_TRUE(stand_in_run_notes().empty());
     EXPECT_FALSE(file_exists(stored_finder_name));
     EXPECT_EQ(permission_bits(runnable_finder_name), writable_program);
-    EXPECT_EQ(read_file(name_index_file), "old index");
+    EXPECT_EQ(read_file(name_index_file_name), "old index");
 }
 
 INSTANTIATE_TEST_SUITE_P(DupeFinderHandoff, AnswerNo, ::testing::Values('n', 'N'),
@@ -301,15 +302,15 @@ TEST_F(DupeFinderHandoff, ASignalWhileTheFinderRunsEndsItAndTheFinderIsStoredBac
     EXPECT_NE(kill(std::stoi(stand_in_run_notes()["pid"]), 0), 0) << "the finder is gone";
     EXPECT_EQ(permission_bits(stored_finder_name), read_only_program);
     EXPECT_FALSE(file_exists(runnable_finder_name));
-    EXPECT_FALSE(file_exists(name_index_file));
+    EXPECT_FALSE(file_exists(name_index_file_name));
 }
 
 TEST_F(DupeFinderHandoff, AFinderThatIsASymbolicLinkIsRefusedAndItsTargetKeepsItsMark)
 {
-    for (const char* name : {stored_finder_name, runnable_finder_name}) {
-        SCOPED_TRACE(name);
+    for (std::string_view name : {stored_finder_name, runnable_finder_name}) {
+        SCOPED_TRACE(std::string(name));
         place_stand_in("finder", read_only_program);
-        std::filesystem::create_symlink("finder", name);
+        std::filesystem::create_symlink("finder", std::filesystem::path(name));
         type({take_default});
 
         ASSERT_EQ(hand_off(), std::nullopt);
@@ -317,9 +318,9 @@ TEST_F(DupeFinderHandoff, AFinderThatIsASymbolicLinkIsRefusedAndItsTargetKeepsIt
         EXPECT_EQ(text_at(first_text_row, 32), upper_case_name(name) + " is a symbolic link.");
         EXPECT_EQ(text_at(first_text_row + 1, 44), "The suspicious file list cannot be prepared.");
         EXPECT_EQ(permission_bits("finder"), read_only_program);
-        EXPECT_TRUE(std::filesystem::is_symlink(name));
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::path(name)));
         EXPECT_TRUE(stand_in_run_notes().empty());
-        std::filesystem::remove(name);
+        std::filesystem::remove(std::filesystem::path(name));
         console.keyboard.typed.clear();
         set_question_window(console);
     }
@@ -332,7 +333,7 @@ TEST_F(DupeFinderHandoff, AStoredNameTakenWhileTheFinderRanIsAFileAccessError)
     type({take_default, take_default, take_default});
 
     EXPECT_EQ(hand_off(), error_number::file_access_error);
-    EXPECT_FALSE(file_exists(name_index_file));
+    EXPECT_FALSE(file_exists(name_index_file_name));
     EXPECT_TRUE(file_exists(runnable_finder_name));
 }
 

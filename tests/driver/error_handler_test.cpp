@@ -16,7 +16,7 @@ class ErrorHandler : public ::testing::Test {
     {
         fill_with_blanks(screen, 0x00);
         set_question_window(console);
-        set_colours(console, 14, 4);
+        set_colours(console, colour::yellow, colour::red);
     }
 
     std::string window_row_text(int row) const
@@ -26,7 +26,6 @@ class ErrorHandler : public ::testing::Test {
 
     TextScreen screen;
     Console console{screen};
-    RunState state;
 };
 
 std::string padded(const std::string& text)
@@ -46,8 +45,8 @@ TEST_F(ErrorHandler, AMissingListingIsNotedAtTheNextPrintZone)
     };
     for (const Case& c : cases) {
         SetUp();
-        state.current_entry_number = c.entry_number;
-        EXPECT_EQ(handle_run_error(console, state, RunError{error_number::file_not_found}),
+        EXPECT_EQ(handle_run_error(console, RunError{error_number::file_not_found},
+                                   ListingEntry{"dir4", c.entry_number}),
                   AfterError::next_listing);
         std::string row = c.row;
         row.resize(17, ' ');
@@ -69,21 +68,20 @@ TEST_F(ErrorHandler, PrintZonesPastColumn66BecomeALineBreak)
     EXPECT_EQ(screen.cursor_column, 29);
 }
 
-TEST_F(ErrorHandler, AnOverlongLineNamesTheListingAndRaisesTheFormatError)
+TEST_F(ErrorHandler, AnOverlongLineNamesTheListing)
 {
-    state.current_listing_name = "pcbfiles.lst";
-    EXPECT_EQ(handle_run_error(console, state, RunError{error_number::string_too_long}),
+    EXPECT_EQ(handle_run_error(console, RunError{error_number::string_too_long},
+                               ListingEntry{"pcbfiles.lst", 1}),
               AfterError::next_listing);
     EXPECT_EQ(window_row_text(1), padded("READ ERRORS in pcbfiles.lst  not a valid DIR"));
-    EXPECT_TRUE(state.format_error);
 }
 
 TEST_F(ErrorHandler, APastEndReadIsSilent)
 {
-    EXPECT_EQ(handle_run_error(console, state, RunError{error_number::input_past_end}),
-              AfterError::next_listing);
+    EXPECT_EQ(
+        handle_run_error(console, RunError{error_number::input_past_end}, ListingEntry{"dir1", 1}),
+        AfterError::next_listing);
     EXPECT_EQ(window_row_text(1), std::string(54, ' '));
-    EXPECT_FALSE(state.format_error);
 }
 
 TEST_F(ErrorHandler, EndsAndAsksAgainByTheNumberAlone)
@@ -105,7 +103,7 @@ TEST_F(ErrorHandler, EndsAndAsksAgainByTheNumberAlone)
     for (const Case& c : cases) {
         SetUp();
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(handle_run_error(console, state, RunError{c.number}), c.after);
+        EXPECT_EQ(handle_run_error(console, RunError{c.number}), c.after);
         EXPECT_EQ(screen_text(screen, 15, 12, static_cast<int>(std::strlen(c.first_row))),
                   c.first_row);
         EXPECT_EQ(screen_text(screen, 16, 12, static_cast<int>(std::strlen(c.second_row))),
@@ -116,7 +114,7 @@ TEST_F(ErrorHandler, EndsAndAsksAgainByTheNumberAlone)
 TEST_F(ErrorHandler, AFailedFileOperationNamesTheFileAndTheSystemsReasonBelowTheNumber)
 {
     RunError error{error_number::file_access_error, "BBS_DIRS.DBF", EACCES};
-    EXPECT_EQ(handle_run_error(console, state, error), AfterError::end_program);
+    EXPECT_EQ(handle_run_error(console, error), AfterError::end_program);
     EXPECT_EQ(window_row_text(1), padded("     Unidentified Error...Quitting"));
     EXPECT_EQ(window_row_text(2), padded(" 75 "));
     EXPECT_EQ(window_row_text(3), padded("BBS_DIRS.DBF: Permission denied"));
@@ -126,7 +124,7 @@ TEST_F(ErrorHandler, AFailedFileOperationNamesTheFileAndTheSystemsReasonBelowThe
 TEST_F(ErrorHandler, AListingThatStaysIsNamedWithTheReasonAndTheRunGoesOn)
 {
     RunError error{error_number::listing_not_deleted, "DIR4", EPERM};
-    EXPECT_EQ(handle_run_error(console, state, error), AfterError::next_listing);
+    EXPECT_EQ(handle_run_error(console, error, ListingEntry{"dir4", 4}), AfterError::next_listing);
     EXPECT_EQ(window_row_text(1), padded("DIR4  not deleted - Operation not permitted"));
     EXPECT_EQ(window_row(console), 2);
 }

@@ -148,7 +148,6 @@ TEST_F(FrontEndRun, AMissingListingIsNotedAtTheNextPrintZoneAndTheRunGoesOn)
     std::string table = read_file("BBS_DIRS.DBF");
     EXPECT_EQ(table.substr(record_offset(0) + 12, 3), "  3");
     EXPECT_EQ(table.substr(record_offset(2) + 12, 3), "  5");
-    EXPECT_EQ(state.directory_names, (std::vector<std::string>{"Three", "", "Five"}));
 }
 
 TEST_F(FrontEndRun, NamesModeWithoutListingsEndsBeforeTheTableIsTouched)

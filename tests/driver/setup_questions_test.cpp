@@ -1,5 +1,6 @@
 #include "frontend/driver/setup_questions.h"
 
+#include "frontend/driver/dupe_finder_handoff.h"
 #include "frontend/ui/text_window.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temporary_directory.h"
@@ -109,8 +110,7 @@ void listing_file_name(Console& console)
 
 void header_layout(Console& console)
 {
-    HeaderLayout layout = channel1_layout;
-    ask_header_layout(console, layout);
+    ask_header_layout(console);
 }
 
 void delete_listings(Console& console)
@@ -120,8 +120,7 @@ void delete_listings(Console& console)
 
 void finder_options(Console& console)
 {
-    std::string command_tail = "PW7";
-    ask_finder_options(console, command_tail);
+    ask_finder_options(console);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,14 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
-TEST_F(SetupQuestions, NamingModeAnswerInUpperCase)
+TEST_F(SetupQuestions, NamingModeByTheAnswerInUpperCase)
 {
-    const std::vector<std::pair<std::vector<KeyCode>, char>> cases = {
-        {{enter}, 'D'},
-        {{backspace, 'n', enter}, 'N'},
-        {{backspace, '1', enter}, '1'},
-        {{backspace, enter}, ' '},
-        {{backspace, 'x', key::escape}, 'D'},
+    const std::vector<std::pair<std::vector<KeyCode>, NamingMode>> cases = {
+        {{enter}, NamingMode::dir_numbers},
+        {{backspace, 'd', enter}, NamingMode::dir_numbers},
+        {{backspace, 'n', enter}, NamingMode::names},
+        {{backspace, '1', enter}, NamingMode::one_file},
+        {{backspace, enter}, NamingMode::names},
+        {{backspace, 'x', key::escape}, NamingMode::dir_numbers},
     };
     for (const auto& [keys, answer] : cases) {
         type(keys);
@@ -281,7 +281,7 @@ TEST_P(DirectoryRange, FillsTheListingList)
     for (int number = range.first; number <= range.last; ++number)
         expected.push_back("dir" + std::to_string(number));
     EXPECT_EQ(options.listing_list, expected);
-    EXPECT_EQ(options.listing_count, range.last - range.first + 1);
+    EXPECT_EQ(options.listing_list.size(), static_cast<std::size_t>(range.last - range.first + 1));
     EXPECT_EQ(options.first_directory_number, range.first);
     EXPECT_EQ(window_row_text(1), "");
     EXPECT_EQ(window_column(console), 1);
@@ -338,10 +338,8 @@ class HeaderLayouts : public SetupQuestions, public ::testing::WithParamInterfac
 
 TEST_P(HeaderLayouts, SetTheLayout)
 {
-    HeaderLayout layout = channel1_layout;
     type(GetParam().keys);
-    ask_header_layout(console, layout);
-    EXPECT_EQ(layout, GetParam().layout);
+    EXPECT_EQ(ask_header_layout(console), GetParam().layout);
     EXPECT_TRUE(console.keyboard.typed.empty());
 }
 
@@ -385,10 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupQuestions, RejectedCustomAnswerAskedAgainRightAfterItsField)
 {
-    HeaderLayout layout = channel1_layout;
-    run_until_waiting(
-        [&layout](Console& question_console) { ask_header_layout(question_console, layout); },
-        {backspace, 'c', enter, backspace, backspace, '5', enter, backspace, '5', enter});
+    run_until_waiting(header_layout, {backspace, 'c', enter, backspace, backspace, '5', enter,
+                                      backspace, '5', enter});
     EXPECT_EQ(window_row_text(3), "Which line includes the directory name ? 5Which line i");
     EXPECT_EQ(window_row_text(4), "ncludes the directory name ? 5");
     EXPECT_EQ(attribute_at(screen, 18, 12 + 29), grey_field);
@@ -396,13 +392,14 @@ TEST_F(SetupQuestions, RejectedCustomAnswerAskedAgainRightAfterItsField)
     EXPECT_EQ(window_column(console), 31);
 }
 
-TEST_F(SetupQuestions, DeleteAnswerAsTyped)
+TEST_F(SetupQuestions, ListingsAreDeletedOnYInEitherCase)
 {
-    const std::vector<std::pair<std::vector<KeyCode>, char>> cases = {
-        {{enter}, 'N'},
-        {{backspace, 'y', enter}, 'y'},
-        {{backspace, 'Y', enter}, 'Y'},
-        {{backspace, enter}, ' '},
+    const std::vector<std::pair<std::vector<KeyCode>, DeleteListings>> cases = {
+        {{enter}, DeleteListings::no},
+        {{backspace, 'y', enter}, DeleteListings::yes},
+        {{backspace, 'Y', enter}, DeleteListings::yes},
+        {{backspace, 'n', enter}, DeleteListings::no},
+        {{backspace, enter}, DeleteListings::no},
     };
     for (const auto& [keys, answer] : cases) {
         type(keys);
@@ -421,9 +418,7 @@ TEST_F(SetupQuestions, FinderOptionLettersFollowTheToken)
     };
     for (const auto& [keys, tail] : cases) {
         type(keys);
-        std::string command_tail = "PW7";
-        ask_finder_options(console, command_tail);
-        EXPECT_EQ(command_tail, tail);
+        EXPECT_EQ(command_tail_for(ask_finder_options(console)), tail);
     }
 }
 

@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-void place_stand_in(const std::string& name, unsigned permissions)
+void place_stand_in(std::string_view name, unsigned permissions)
 {
-    std::filesystem::copy_file(STAND_IN_FINDER_PROGRAM, name,
+    std::filesystem::path path(name);
+    std::filesystem::copy_file(STAND_IN_FINDER_PROGRAM, path,
                                std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::permissions(name, static_cast<std::filesystem::perms>(permissions));
+    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(permissions));
 }
 
 std::map<std::string, std::string> stand_in_run_notes()

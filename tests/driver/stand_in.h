@@ -3,9 +3,10 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 // Copies the stand-in program into the working directory under this name and permissions.
-void place_stand_in(const std::string& name, unsigned permissions);
+void place_stand_in(std::string_view name, unsigned permissions);
 
 // What the stand-in noted of its last run (arguments, tail, screen, stored present), by key;
 // empty when it did not run.

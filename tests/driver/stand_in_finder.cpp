@@ -7,7 +7,7 @@
 //   stand_in_signals_parent   it sends SIGTERM to the program that started it and never ends
 //   stand_in_ignores_signals  it ignores SIGINT, SIGTERM and SIGHUP, so only SIGKILL ends it
 
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "platform/shared_screen.h"
 
 #include <sys/stat.h>

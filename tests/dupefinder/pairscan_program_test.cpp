@@ -1,5 +1,5 @@
 // The program pairscan as an operator or the front end starts it.
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "platform/shared_screen.h"
 #include "tests/dupefinder/pairscan_runner.h"
 #include "tests/dupefinder/table_fixture.h"

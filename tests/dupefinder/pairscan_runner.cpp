@@ -1,6 +1,6 @@
 #include "tests/dupefinder/pairscan_runner.h"
 
-#include "common/directory_lock_contract.h"
+#include "common/program_contract.h"
 #include "platform/shared_screen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The table read back by a dBASE reader that this project did not write.
-#include "frontend/listings/line_parser.h"
-#include "frontend/ui/text_window.h"
+#include "frontend/listings/listing_conversion.h"
+#include "frontend/listings/table_writer.h"
 #include "tests/listings/listing_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temporary_directory.h"
@@ -21,17 +21,11 @@ Lines read_with_dbase_reader(const std::string& table_name)
 // Converts the listings in the order given, as the front end does, into a finished table.
 void convert_listings(const Lines& names, const HeaderLayout& layout)
 {
-    TextScreen screen;
-    Console console{screen};
-    set_question_window(console);
     TableWriter writer = create_table();
+    RecordSink append = [&writer](const DirectoryRecord& record) { append_record(writer, record); };
     for (std::size_t entry = 0; entry < names.size(); ++entry) {
-        Listing listing = open_listing(names[entry]);
         int entry_number = static_cast<int>(entry) + 1;
-        CurrentDirectory directory = read_directory_header(listing, layout, entry_number);
-        ListingProgress progress;
-        convert_lines(console, listing, NamingMode::names, layout, entry_number, directory, writer,
-                      progress);
+        convert_listing({names[entry], entry_number}, NamingMode::names, layout, append, {});
         make_table_durable(writer);
     }
     finish_table(writer);

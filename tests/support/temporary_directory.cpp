@@ -29,28 +29,28 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(path_, ignored);
 }
 
-void write_file(const std::string& name, std::string_view bytes)
+void write_file(std::string_view name, std::string_view bytes)
 {
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(std::filesystem::path(name), std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string read_file(const std::string& name)
+std::string read_file(std::string_view name)
 {
-    std::ifstream file(name, std::ios::binary);
+    std::ifstream file(std::filesystem::path(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-bool file_exists(const std::string& name)
+bool file_exists(std::string_view name)
 {
     struct stat status {};
-    return stat(name.c_str(), &status) == 0;
+    return stat(std::string(name).c_str(), &status) == 0;
 }
 
-unsigned permission_bits(const std::string& name)
+unsigned permission_bits(std::string_view name)
 {
     struct stat status {};
-    if (stat(name.c_str(), &status) != 0)
+    if (stat(std::string(name).c_str(), &status) != 0)
         return 0;
     return status.st_mode & 07777;
 }

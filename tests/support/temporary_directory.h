@@ -24,8 +24,8 @@ class TemporaryDirectory {
     std::string previous_directory_;
 };
 
-void write_file(const std::string& name, std::string_view bytes);
-std::string read_file(const std::string& name);
-bool file_exists(const std::string& name);
+void write_file(std::string_view name, std::string_view bytes);
+std::string read_file(std::string_view name);
+bool file_exists(std::string_view name);
 // The permission bits of a file (st_mode & 07777).
-unsigned permission_bits(const std::string& name);
+unsigned permission_bits(std::string_view name);

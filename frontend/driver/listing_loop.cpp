@@ -1,0 +1,78 @@
+#include "frontend/driver/listing_loop.h"
+
+#include "frontend/listings/listing_reader.h"
+#include "platform/files.h"
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Writes the records of a listing out; they are put on the disk before a listing is deleted.
+void secure_records(const RunOptions& options, TableWriter& writer)
+{
+    if (options.delete_listings == DeleteListings::yes)
+        make_table_durable(writer);
+    else
+        write_out_table(writer);
+}
+
+// A listing that has gone is not found; one that stays names the system's reason.
+void delete_listing(std::string_view name)
+{
+    std::string disk_name = find_plain_file(name).value_or(std::string(name));
+    if (delete_file(disk_name))
+        return;
+    int reason = last_file_error();
+    if (reason == ENOENT)
+        raise_run_error(error_number::file_not_found);
+    raise_file_error(error_number::listing_not_deleted, disk_name, reason);
+}
+
+// Converts the listing into the table, secures its records and deletes it when asked; the
+// run-time error that cut this short, if any.
+std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOptions& options,
+                                      TableWriter& writer, const ListingLoopSink& sink,
+                                      ListingLoopOutcome& outcome)
+{
+    RecordSink append = [&writer](const DirectoryRecord& record) {
+        append_record(writer, record);
+    };
+    ListingResult result =
+        convert_listing(entry, options.naming_mode, options.header_layout, append, sink.progress);
+    outcome.format_error = outcome.format_error || result.malformed_records > 0;
+    if (result.error)
+        return result.error;
+    try {
+        secure_records(options, writer);
+        sink.listing_finished(entry);
+        if (options.delete_listings == DeleteListings::yes)
+            delete_listing(listing_file_name(entry.name));
+    } catch (const RunError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ListingLoopOutcome convert_listing_list(const RunOptions& options, TableWriter& writer,
+                                        const ListingLoopSink& sink)
+{
+    ListingLoopOutcome outcome;
+    for (std::size_t index = 0; index < options.listing_list.size(); ++index) {
+        ListingEntry entry{options.listing_list[index],
+                           entry_number(options, static_cast<int>(index) + 1)};
+        std::optional<RunError> error = convert_entry(entry, options, writer, sink, outcome);
+        if (!error)
+            continue;
+        if (after_error(error->number) != AfterError::next_listing)
+            throw *error;
+        if (error->number == error_number::string_too_long)
+            outcome.format_error = true;
+        sink.listing_failed(entry, *error);
+        secure_records(options, writer);
+    }
+    return outcome;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Converting one listing: its header read, its entry lines turned into records, and what it
+// met on the way reported, all in listing order. Nothing here prints or appends to the table:
+// the caller's sinks do, so that the conversion runs anywhere a listing can be read.
+
+#include "frontend/listings/current_directory.h"
+#include "frontend/listings/directory_record.h"
+#include "frontend/listings/header_layout.h"
+#include "frontend/run_error.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+// A listing of the listing list: its name as the list holds it (the one-file answer with the
+// blanks that filled its field) and the directory number that its entry stands for.
+struct ListingEntry {
+    std::string_view name;
+    int entry_number = 0;
+};
+
+// Where the records go, one by one in listing order: the table writer, or a batch.
+using RecordSink = std::function<void(const DirectoryRecord& record)>;
+
+// What the conversion reports as it goes, in listing order, for a driver to show. A member
+// left empty is not reported.
+struct ProgressSink {
+    // The header is read: the listing's directory and the listing's length in bytes.
+    std::function<void(const CurrentDirectory& directory, std::uint32_t size_bytes)> header_read;
+    // The header of a new section of the one-file listing is read.
+    std::function<void(const CurrentDirectory& directory)> section_started;
+    // The record just handed to the records was malformed.
+    std::function<void()> malformed_record;
+};
+
+// How the conversion of one listing went.
+struct ListingResult {
+    CurrentDirectory directory; // as the listing's header named it
+    std::uint32_t size_bytes = 0;
+    std::int32_t records = 0; // handed to the records, malformed ones included
+    std::int32_t malformed_records = 0;
+    // The run-time error that cut the listing short (a missing or unreadable listing, a read
+    // past its end, an overlong line, or an error of the sinks); none when it was read to its
+    // end. The records handed on before it stay handed on.
+    std::optional<RunError> error;
+};
+
+// Opens the listing, reads its header by the layout and every line after it, and hands each
+// entry line's record to the records.
+ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
+                              const HeaderLayout& layout, const RecordSink& records,
+                              const ProgressSink& progress);

@@ -1,0 +1,130 @@
+// The conversion of one listing without a screen or a table: what it hands to its sinks, in
+// which order, and the result record.
+#include "frontend/listings/listing_conversion.h"
+
+#include "tests/listings/listing_fixture.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Everything the sinks were handed, one line each, in the order it came.
+struct Reports {
+    Lines lines;
+    RecordSink records = [this](const DirectoryRecord& record) {
+        lines.push_back("record " + record.file_name);
+    };
+    ProgressSink progress{
+        [this](const CurrentDirectory& directory, std::uint32_t size_bytes) {
+            lines.push_back("header " + std::to_string(directory.number) + " " + directory.name +
+                            " " + std::to_string(size_bytes));
+        },
+        [this](const CurrentDirectory& directory) {
+            lines.push_back("section " + std::to_string(directory.number) + " " + directory.name);
+        },
+        [this] { lines.push_back("malformed"); },
+    };
+};
+
+Lines with_header(const std::string& directory_name, const Lines& entries)
+{
+    Lines lines = channel1_header(directory_name);
+    lines.insert(lines.end(), entries.begin(), entries.end());
+    return lines;
+}
+
+// Converts the listing DIR7, entry number 7, in the cHannel1 layout.
+ListingResult convert(NamingMode naming_mode, Reports& reports)
+{
+    return convert_listing({"dir7", 7}, naming_mode, channel1_layout, reports.records,
+                           reports.progress);
+}
+
+} // namespace
+
+TEST(ConvertListing, ReportsRecordsAndProgressInListingOrder)
+{
+    TemporaryDirectory directory;
+    Lines lines = with_header("Utilities", {entry_line("ONE.ZIP", "1", "01-01-93", "one"),
+                                            "SHORT.ZIP", " a continuation line"});
+    Lines section = channel1_header("Games");
+    section[0] = ""; // the empty line between the sections is line 1 of the next
+    lines.insert(lines.end(), section.begin(), section.end());
+    lines.push_back(entry_line("TWO.ZIP", "2", "01-01-93", "two"));
+    std::string bytes = listing_text(lines);
+    write_file("DIR7", bytes);
+    Reports reports;
+
+    ListingResult result = convert(NamingMode::one_file, reports);
+
+    std::string header = "header 7 Utilities " + std::to_string(bytes.size());
+    EXPECT_EQ(reports.lines, (Lines{header, "record ONE     ", "record SHORT   ", "malformed",
+                                    "section 7 Games", "record TWO     "}));
+    EXPECT_EQ(result.directory, (CurrentDirectory{"Utilities", 7}));
+    EXPECT_EQ(result.size_bytes, bytes.size());
+    EXPECT_EQ(result.records, 3);
+    EXPECT_EQ(result.malformed_records, 1);
+    EXPECT_FALSE(result.error);
+}
+
+TEST(ConvertListing, AnErrorEndsTheListingAndComesBackInTheResult)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes; // none: no such listing
+        int error_number;
+        Lines reports;
+        std::int32_t records;
+    };
+    const Lines one_entry = {entry_line("ONE.ZIP", "1", "01-01-93", "one")};
+    const std::string overlong =
+        listing_text(with_header("Area", {one_entry[0], std::string(40000, 'x'), one_entry[0]}));
+    const Case cases[] = {
+        {"a missing listing", std::nullopt, error_number::file_not_found, {}, 0},
+        {"a listing that ends inside its header", "only\r\nthree\r\nlines\r\n",
+         error_number::input_past_end, {}, 0},
+        {"an overlong line", overlong, error_number::string_too_long,
+         {"header 7 Area " + std::to_string(overlong.size()), "record ONE     "}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryDirectory directory;
+        if (test.bytes)
+            write_file("DIR7", *test.bytes);
+        Reports reports;
+        ListingResult result = convert(NamingMode::dir_numbers, reports);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->number, test.error_number);
+        EXPECT_EQ(reports.lines, test.reports);
+        EXPECT_EQ(result.records, test.records);
+    }
+}
+
+TEST(ConvertListing, AnErrorOfTheRecordsEndsTheListingThere)
+{
+    TemporaryDirectory directory;
+    Reports reports;
+    RecordSink full_disk = [&reports](const DirectoryRecord& record) {
+        reports.records(record);
+        raise_file_error(error_number::disk_full, "BBS_DIRS.DBF", ENOSPC);
+    };
+    write_file("DIR7", listing_text(with_header("Area", {entry_line("ONE.ZIP", "1", "", ""),
+                                                         entry_line("TWO.ZIP", "2", "", "")})));
+
+    ListingResult result =
+        convert_listing({"dir7", 7}, NamingMode::names, channel1_layout, full_disk, {});
+
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->number, error_number::disk_full);
+    EXPECT_EQ(result.error->file_name, "BBS_DIRS.DBF");
+    EXPECT_EQ(reports.lines, (Lines{"record ONE     "}));
+    EXPECT_EQ(result.malformed_records, 0);
+}
