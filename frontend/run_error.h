@@ -2,6 +2,8 @@
 // The front end's run-time errors: raised where a failure happens, caught only where the run
 // can go on, and decided by their number alone; the drivers' error handlers print them.
 
+#include "platform/files.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,14 @@ struct RunError {
 [[noreturn]] inline void raise_file_error(int number, std::string_view file_name, int system_error)
 {
     throw RunError{number, std::string(file_name), system_error};
+}
+
+// A file operation on the named file that must succeed: its failure is the file access error,
+// with the system's reason.
+inline void require_file_operation(bool succeeded, std::string_view file_name)
+{
+    if (!succeeded)
+        raise_file_error(error_number::file_access_error, file_name, last_file_error());
 }
 
 // How the run goes on after an error: with the next listing, by asking the directory range

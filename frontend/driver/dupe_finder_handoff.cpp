@@ -31,21 +31,14 @@ FinderCopies finder_copies()
     return stored ? FinderCopies::stored_only : FinderCopies::none;
 }
 
-// A file operation on the named file that must succeed.
-void require(bool succeeded, std::string_view name)
-{
-    if (!succeeded)
-        raise_file_error(error_number::file_access_error, name, last_file_error());
-}
-
 // The stored copy's read-only mark, which is then cleared.
 ReadOnlyMark clear_read_only_mark(std::string_view name)
 {
     std::optional<std::uint8_t> attributes = read_attributes(name);
-    require(attributes.has_value(), name);
+    require_file_operation(attributes.has_value(), name);
     if ((*attributes & read_only_attribute) == 0)
         return ReadOnlyMark::absent;
-    require(set_attributes(name, 0), name);
+    require_file_operation(set_attributes(name, 0), name);
     return ReadOnlyMark::present;
 }
 
@@ -53,9 +46,10 @@ ReadOnlyMark clear_read_only_mark(std::string_view name)
 void make_runnable(FinderCopies copies)
 {
     if (copies == FinderCopies::both)
-        require(delete_file(stored_finder_name), stored_finder_name);
+        require_file_operation(delete_file(stored_finder_name), stored_finder_name);
     else if (copies == FinderCopies::stored_only)
-        require(rename_file(stored_finder_name, runnable_finder_name), stored_finder_name);
+        require_file_operation(rename_file(stored_finder_name, runnable_finder_name),
+                               stored_finder_name);
 }
 
 void report_finder_not_prepared(Console& console, std::string_view reason)
@@ -91,13 +85,15 @@ ChildEnd run_finder(Console& console, const FinderChoice& choice)
 void tidy_up_after_finder(ReadOnlyMark stored_mark)
 {
     if (is_present(name_index_file_name))
-        require(delete_file(name_index_file_name), name_index_file_name);
+        require_file_operation(delete_file(name_index_file_name), name_index_file_name);
     if (!is_present(runnable_finder_name))
         return;
-    require(set_attributes(runnable_finder_name, 0), runnable_finder_name);
-    require(rename_file(runnable_finder_name, stored_finder_name), runnable_finder_name);
+    require_file_operation(set_attributes(runnable_finder_name, 0), runnable_finder_name);
+    require_file_operation(rename_file(runnable_finder_name, stored_finder_name),
+                           runnable_finder_name);
     if (stored_mark == ReadOnlyMark::present)
-        require(set_attributes(stored_finder_name, read_only_attribute), stored_finder_name);
+        require_file_operation(set_attributes(stored_finder_name, read_only_attribute),
+                               stored_finder_name);
 }
 
 FinderRun finder_run_of(const ChildEnd& end)

@@ -36,9 +36,7 @@ std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOption
                                       TableWriter& writer, const ListingLoopSink& sink,
                                       ListingLoopOutcome& outcome)
 {
-    RecordSink append = [&writer](const DirectoryRecord& record) {
-        append_record(writer, record);
-    };
+    RecordSink append = [&writer](const DirectoryRecord& record) { append_record(writer, record); };
     ListingResult result =
         convert_listing(entry, options.naming_mode, options.header_layout, append, sink.progress);
     outcome.format_error = outcome.format_error || result.malformed_records > 0;

@@ -6,7 +6,8 @@
 
 namespace {
 
-template <typename Report, typename... Values> void report(const Report& sink, const Values&... values)
+template <typename Report, typename... Values>
+void report(const Report& sink, const Values&... values)
 {
     if (sink)
         sink(values...);
@@ -60,8 +61,8 @@ ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
         result.size_bytes = listing_size(listing);
         result.directory = read_directory_header(listing, layout, entry.entry_number);
         report(progress.header_read, result.directory, result.size_bytes);
-        convert_lines(listing, naming_mode, layout, entry.entry_number, result.directory,
-                      records, progress, result);
+        convert_lines(listing, naming_mode, layout, entry.entry_number, result.directory, records,
+                      progress, result);
     } catch (const RunError& error) {
         result.error = error;
     }

@@ -29,13 +29,6 @@ constexpr std::size_t width_of(Field field)
                      table_file_name, system_error);
 }
 
-// A file operation on the table or its backup that must succeed.
-void require(bool succeeded, std::string_view file_name)
-{
-    if (!succeeded)
-        raise_file_error(error_number::file_access_error, file_name, last_file_error());
-}
-
 // An old table is kept when it holds at least one record; an empty one is deleted, so that
 // runs without records never push out a backup that holds some.
 void set_old_table_aside()
@@ -44,9 +37,10 @@ void set_old_table_aside()
     if (!old_size)
         return;
     if (*old_size >= record_offset(1))
-        require(replace_file(table_file_name, backup_table_file_name), backup_table_file_name);
+        require_file_operation(replace_file(table_file_name, backup_table_file_name),
+                               backup_table_file_name);
     else
-        require(delete_file(table_file_name), table_file_name);
+        require_file_operation(delete_file(table_file_name), table_file_name);
 }
 
 // Copies the text cut to width; returns the place after it.
@@ -124,7 +118,7 @@ TableWriter create_table()
 {
     set_old_table_aside();
     std::optional<File> file = create_file(table_file_name);
-    require(file.has_value(), table_file_name);
+    require_file_operation(file.has_value(), table_file_name);
     TableWriter writer;
     writer.file = std::move(*file);
     writer.pending.resize(records_per_block * table_record_bytes);
@@ -165,9 +159,9 @@ void write_out_table(TableWriter& writer)
 void make_table_durable(TableWriter& writer)
 {
     write_out_table(writer);
-    require(flush_to_disk(writer.file), table_file_name);
+    require_file_operation(flush_to_disk(writer.file), table_file_name);
     if (!writer.directory_on_disk)
-        require(flush_directory_to_disk(), working_directory_path());
+        require_file_operation(flush_directory_to_disk(), working_directory_path());
     writer.directory_on_disk = true;
     // A table that lost its name to another file would not hold the listings' entries.
     if (!is_file_named(writer.file, table_file_name))

@@ -50,8 +50,8 @@ struct Conversion {
         RecordSink append = [this](const DirectoryRecord& record) {
             append_record(writer, record);
         };
-        result = convert_listing({"dir1", entry_number}, naming_mode, channel1_layout, append,
-                                 progress);
+        result =
+            convert_listing({"dir1", entry_number}, naming_mode, channel1_layout, append, progress);
         return result.error ? result.error->number : 0;
     }
 
@@ -90,7 +90,6 @@ std::string listing_of_size(const std::string& directory_name, std::size_t size)
         bytes += " " + std::string(size - bytes.size() - 1, 'x');
     return bytes;
 }
-
 
 } // namespace
 

@@ -47,8 +47,8 @@ struct NotingSink {
         },
         [this](const ListingEntry& entry, const RunError& error) {
             notes.push_back(std::string(entry.name) + " entry " +
-                            std::to_string(entry.entry_number) + " failed: " +
-                            std::to_string(error.number));
+                            std::to_string(entry.entry_number) +
+                            " failed: " + std::to_string(error.number));
         },
     };
 };
@@ -73,9 +73,8 @@ TEST(ListingLoop, AnErrorSkipsTheRestOfItsListingAndTheLoopGoesOn)
     TableWriter writer = create_table();
     NotingSink noting;
 
-    ListingLoopOutcome outcome =
-        convert_listing_list(options_for({"dir3", "dir4", "dir5", "dir6"}, DeleteListings::yes),
-                             writer, noting.sink);
+    ListingLoopOutcome outcome = convert_listing_list(
+        options_for({"dir3", "dir4", "dir5", "dir6"}, DeleteListings::yes), writer, noting.sink);
 
     EXPECT_EQ(noting.notes, (Lines{"dir3 finished, 2 counted", "dir4 entry 4 failed: 53",
                                    "dir5 entry 5 failed: 15", "dir6 finished, 4 counted"}));
@@ -105,10 +104,10 @@ TEST(ListingLoop, TheFormatErrorComesFromMalformedRecordsAndOverlongLines)
         write_file("DIR3", test.listing);
         TableWriter writer = create_table();
         NotingSink noting;
-        EXPECT_EQ(convert_listing_list(options_for({"dir3"}, DeleteListings::no), writer,
-                                       noting.sink)
-                      .format_error,
-                  test.format_error);
+        EXPECT_EQ(
+            convert_listing_list(options_for({"dir3"}, DeleteListings::no), writer, noting.sink)
+                .format_error,
+            test.format_error);
         EXPECT_TRUE(file_exists("DIR3"));
     }
 }

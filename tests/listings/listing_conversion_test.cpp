@@ -89,10 +89,16 @@ TEST(ConvertListing, AnErrorEndsTheListingAndComesBackInTheResult)
         listing_text(with_header("Area", {one_entry[0], std::string(40000, 'x'), one_entry[0]}));
     const Case cases[] = {
         {"a missing listing", std::nullopt, error_number::file_not_found, {}, 0},
-        {"a listing that ends inside its header", "only\r\nthree\r\nlines\r\n",
-         error_number::input_past_end, {}, 0},
-        {"an overlong line", overlong, error_number::string_too_long,
-         {"header 7 Area " + std::to_string(overlong.size()), "record ONE     "}, 1},
+        {"a listing that ends inside its header",
+         "only\r\nthree\r\nlines\r\n",
+         error_number::input_past_end,
+         {},
+         0},
+        {"an overlong line",
+         overlong,
+         error_number::string_too_long,
+         {"header 7 Area " + std::to_string(overlong.size()), "record ONE     "},
+         1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
