@@ -1,18 +1,12 @@
 #include "frontend/driver/dupe_finder_handoff.h"
 
 #include "frontend/run_error.h"
-#include "frontend/ui/text_window.h"
-#include "frontend/ui/work_box.h"
-#include "platform/child_program.h"
 #include "platform/files.h"
 
 #include <charconv>
 #include <string>
 
 namespace {
-
-// The operator has this long to read the last lines before the hand-off goes on.
-constexpr double pause_before_handoff_seconds = 2;
 
 // Which copies of the finder the working directory holds.
 enum class FinderCopies { none, stored_only, runnable_only, both };
@@ -52,14 +46,6 @@ void make_runnable(FinderCopies copies)
                                stored_finder_name);
 }
 
-void report_finder_not_prepared(Console& console, std::string_view reason)
-{
-    print_text(console, reason);
-    print_line_break(console);
-    print_text(console, "The suspicious file list cannot be prepared.");
-    print_line_break(console);
-}
-
 // The finder's read-only mark is never set or cleared through a symbolic link.
 std::optional<std::string_view> linked_finder_name()
 {
@@ -67,18 +53,6 @@ std::optional<std::string_view> linked_finder_name()
         if (is_symbolic_link(name))
             return name;
     return std::nullopt;
-}
-
-// Runs the finder in the blue box; afterwards the question window is set, so that any
-// message goes inside the box.
-ChildEnd run_finder(Console& console, const FinderChoice& choice)
-{
-    set_full_screen_window(console);
-    draw_work_box(console, BoxColours::blue);
-    ChildEnd end =
-        run_child_program(runnable_finder_name, command_tail_for(choice), console.screen);
-    set_question_window(console);
-    return end;
 }
 
 // Deletes a left-over index and stores the finder back, read-only again when it was.
@@ -107,25 +81,18 @@ FinderRun finder_run_of(const ChildEnd& end)
 
 } // namespace
 
-std::optional<ReadyFinder> make_dupe_finder_ready(Console& console)
+FinderReadiness make_dupe_finder_ready()
 {
-    wait_seconds(console.clock, pause_before_handoff_seconds);
-    print_line_break(console);
-    print_line_break(console);
-    if (std::optional<std::string_view> linked_name = linked_finder_name()) {
-        report_finder_not_prepared(console, upper_case_name(*linked_name) + " is a symbolic link.");
-        return std::nullopt;
-    }
+    if (std::optional<std::string_view> linked_name = linked_finder_name())
+        return {std::nullopt, upper_case_name(*linked_name) + " is a symbolic link."};
     FinderCopies copies = finder_copies();
+    if (copies == FinderCopies::none)
+        return {std::nullopt, "PAIRSCAN.OVL not found."};
     ReadyFinder finder;
-    if (copies == FinderCopies::stored_only || copies == FinderCopies::both)
+    if (copies != FinderCopies::runnable_only)
         finder.stored_mark = clear_read_only_mark(stored_finder_name);
-    if (copies == FinderCopies::none) {
-        report_finder_not_prepared(console, "PAIRSCAN.OVL not found.");
-        return std::nullopt;
-    }
     make_runnable(copies);
-    return finder;
+    return {finder, {}};
 }
 
 std::string command_tail_for(const FinderChoice& choice)
@@ -140,9 +107,13 @@ std::string command_tail_for(const FinderChoice& choice)
     return tail;
 }
 
-FinderRun run_ready_finder(Console& console, const ReadyFinder& finder, const FinderChoice& choice)
+ChildEnd run_ready_finder(const FinderChoice& choice, const TextScreen& screen)
 {
-    ChildEnd end = run_finder(console, choice);
+    return run_child_program(runnable_finder_name, command_tail_for(choice), screen);
+}
+
+FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end)
+{
     tidy_up_after_finder(finder.stored_mark);
     // A finder that cannot be started is stored back first; the operator reads why.
     if (!end.started && end.interrupting_signal == 0)

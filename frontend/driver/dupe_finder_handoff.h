@@ -1,11 +1,12 @@
 #pragma once
-// The dupe finder's side of the hand-off: bringing it to its runnable name, running it with
-// the command tail of the operator's choice and storing it back, and reading its group count.
-// The main driver asks the questions in between.
+// The dupe finder's side of the hand-off, without a screen: bringing it to its runnable name,
+// running it with the command tail of the operator's choice, storing it back, and reading its
+// group count. The main driver asks the questions in between and shows what happens.
 
 #include "common/program_contract.h"
 #include "frontend/driver/run_options.h"
-#include "frontend/ui/console.h"
+#include "platform/child_program.h"
+#include "platform/text_screen.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,17 +30,26 @@ struct ReadyFinder {
     ReadOnlyMark stored_mark = ReadOnlyMark::absent;
 };
 
-// Waits for the operator to read the last lines, then brings the finder to its runnable name
-// (a runnable copy wins over a stored one). None, after two lines that say why, when there is
-// no finder to run.
-std::optional<ReadyFinder> make_dupe_finder_ready(Console& console);
+// The finder under its runnable name, or the operator's line that says why there is none.
+struct FinderReadiness {
+    std::optional<ReadyFinder> finder;
+    std::string missing_reason; // e.g. "PAIRSCAN.OVL not found."
+};
+
+// Brings the finder to its runnable name; a runnable copy wins over a stored one, and a copy
+// that is a symbolic link is not used.
+FinderReadiness make_dupe_finder_ready();
 
 // The access token, then the letters of the options: "s" for short names, then "e" or "l".
 std::string command_tail_for(const FinderChoice& choice);
 
-// Runs the finder with the choice's tail on the console's (shared) screen in the blue box and
-// stores it back, after an interruption too, so that it is stored before the front end ends.
-FinderRun run_ready_finder(Console& console, const ReadyFinder& finder, const FinderChoice& choice);
+// Runs the ready finder with the choice's tail and waits for its end; it shares the screen
+// when that is a shared one.
+ChildEnd run_ready_finder(const FinderChoice& choice, const TextScreen& screen);
+
+// Deletes a left-over index and stores the finder back, read-only again when it was, however
+// the run ended; then raises the file access error for a finder that could not be started.
+FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end);
 
 // The number that the status text at the status position begins with, read to the end of
 // the row.

@@ -20,6 +20,8 @@ namespace {
 
 // Ten records are too few; the finder starts from eleven.
 constexpr int fewest_records_for_finder = 11;
+// The operator has this long to read the last lines before the hand-off goes on.
+constexpr double pause_before_handoff_seconds = 2;
 
 void show_opening(Console& console)
 {
@@ -92,7 +94,8 @@ std::optional<RunOptions> ask_setup_questions(Console& console)
 // Converts the listings in the red box.
 void run_conversion(Console& console, const RunOptions& options, RunState& state)
 {
-    // The old program made room for a directory name per listing: none is subscript 0.
+    // No listing at all is an unidentified error (subscript out of range), and the table
+    // of an earlier run stays untouched.
     if (options.listing_list.empty())
         raise_run_error(error_number::subscript_out_of_range);
     set_full_screen_window(console);
@@ -159,6 +162,14 @@ void show_closing(Console& console, RunState& state)
             read_key(console.keyboard);
 }
 
+void report_finder_not_prepared(Console& console, std::string_view reason)
+{
+    print_text(console, reason);
+    print_line_break(console);
+    print_text(console, "The suspicious file list cannot be prepared.");
+    print_line_break(console);
+}
+
 RunEnd end_for_error(int number)
 {
     return number == error_number::disk_full ? RunEnd::disk_full : RunEnd::unidentified_error;
@@ -198,11 +209,23 @@ int exit_status(RunEnd end, const RunState& state)
 
 FinderRun hand_off_to_dupe_finder(Console& console)
 {
-    std::optional<ReadyFinder> finder = make_dupe_finder_ready(console);
-    if (!finder || ask_run_dupe_finder(console) == RunDupeFinder::no)
+    wait_seconds(console.clock, pause_before_handoff_seconds);
+    print_line_break(console);
+    print_line_break(console);
+    FinderReadiness readiness = make_dupe_finder_ready();
+    if (!readiness.finder) {
+        report_finder_not_prepared(console, readiness.missing_reason);
+        return {};
+    }
+    if (ask_run_dupe_finder(console) == RunDupeFinder::no)
         return {};
     FinderChoice choice = ask_finder_options(console);
-    return run_ready_finder(console, *finder, choice);
+    // The finder writes into the blue box; afterwards any message goes inside the box.
+    set_full_screen_window(console);
+    draw_work_box(console, BoxColours::blue);
+    ChildEnd end = run_ready_finder(choice, console.screen);
+    set_question_window(console);
+    return store_back_finder(*readiness.finder, end);
 }
 
 SummaryRows summary_rows(const Console& console, const RunState& state)
