@@ -213,3 +213,34 @@ TEST(ConversionDisplay, RecordsBeforeAReadErrorStayInTheTable)
               error_number::string_too_long);
     EXPECT_EQ(overlong.table().size(), 258u + 81);
 }
+
+// The widest progress line: a three-digit number, a name of 25 characters and the largest
+// size; with its marks it stays on its row of the window, and "FINISHED" ends the row.
+TEST(ConversionDisplay, TheWidestProgressLineAndItsMarksStayOnTheirRow)
+{
+    TextScreen screen;
+    fill_with_blanks(screen, 0x00);
+    Console console{screen};
+    set_question_window(console);
+    ConversionDisplay display{console};
+    ListingLoopSink sink = display_sink(display);
+    std::string name(25, 'N');
+
+    sink.progress.header_read({name, 999}, 0xFFFFFFFF);
+    sink.progress.malformed_record();
+    sink.listing_finished({"dir999", 999});
+
+    std::string expected = " 999 " + name;
+    expected.replace(19, 6, "Errors");
+    expected.resize(34, ' ');
+    EXPECT_EQ(screen_text(screen, 15, 12, 54), expected + "FINISHED      " + std::string(6, ' '));
+    EXPECT_EQ(window_row(console), 2);
+    EXPECT_EQ(window_column(console), 1);
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            bool on_the_progress_row = row == 15 && column >= 12 && column <= 65;
+            EXPECT_TRUE(on_the_progress_row || attribute_at(screen, row, column) == 0)
+                << row << ", " << column;
+        }
+    }
+}
