@@ -3,6 +3,10 @@
 // option letters), the files of the listing directory, the status position on the screen
 // they share, the exit statuses, and the line that refuses a run when the directory is
 // locked.
+//
+// How common/ is built: this contract and the table layout (table_layout.h: the header, the
+// seven fields, the record length) are all that both programs share; each program includes
+// them and nothing of the other. The folder stands on platform/ alone.
 
 #include "platform/directory_lock.h"
 

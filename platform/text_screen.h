@@ -1,6 +1,12 @@
 #pragma once
 // The colour text screen as the PC holds it: character, then attribute
 // (background * 16 + foreground), 80 cells a row, 25 rows.
+//
+// How the platform layer is built: one small header per PC service (this screen and its
+// printing, the console, keys, clock, speaker, files, the directory lock, the child program,
+// the shared screen), each with its Linux source in a *_linux.cpp; tests link the scripted
+// twins under scripted/ in place of the console, keys, clock and speaker. Nothing here
+// includes any other folder of the project.
 
 #include <array>
 #include <cstdint>

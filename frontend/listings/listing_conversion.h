@@ -2,6 +2,13 @@
 // Converting one listing: its header read, its entry lines turned into records, and what it
 // met on the way reported, all in listing order. Nothing here prints or appends to the table:
 // the caller's sinks do, so that the conversion runs anywhere a listing can be read.
+//
+// How the listing conversion is built: the listing reader reads a listing's lines and
+// headers, the line parser sorts each line and builds an entry line's record, and
+// convert_listing walks one listing with them and returns a result record. The table writer
+// appends records to BBS_DIRS.DBF, keeps its header counting the records on disk and sets an
+// old table aside. The folder stands on common/, platform/ and the front end's run-time
+// errors alone: it prints nothing and links no screen.
 
 #include "frontend/listings/current_directory.h"
 #include "frontend/listings/directory_record.h"

@@ -1,6 +1,11 @@
 #pragma once
 // The front end's console: the text screen with its text window and colours, and the
 // keyboard, speaker and clock. Owned by the main driver; every screen operation takes it.
+//
+// How the front end's screens are built: text_window.h prints through the window that is set
+// (the wrap and scroll are platform/screen_printing's), the field editor reads every answer,
+// the work box and the title draw the frames, the screen effects wipe and dissolve, and the
+// alarm sounds. The folder stands on platform/ alone and knows nothing of listings or tables.
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
