@@ -1,97 +1,147 @@
 #include "dupefinder/name_index.h"
 
+#include "dupefinder/name_index_sort.h"
+#include "dupefinder/worker_threads.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <span>
 
 namespace {
-constexpr int key_bytes = 8;
-constexpr int digit_values = 256;
-constexpr int first_name_digit = key_bytes - 1; // the first stored byte is the top digit
+constexpr int byte_values = 256;
+// The index is written in blocks of this many record numbers.
+constexpr std::size_t block_records = 256 * 1024;
 
-using NameKey = IndexEntry;
-using DigitCounts = std::array<std::uint32_t, digit_values>;
+using ByteCounts = std::array<std::uint32_t, byte_values>;
 
-// The name read as a number of 8 digits, its first byte the most significant.
-unsigned digit_of(const NameKey& key, int digit)
+// The records that one thread reads: its share of the table in record order.
+struct RecordRange {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+};
+
+RecordRange share_of_records(std::uint32_t record_count, int thread_count, int thread)
 {
-    return static_cast<unsigned char>(key.name[first_name_digit - digit]);
+    auto bound = [&](int share) {
+        return static_cast<std::uint32_t>(std::uint64_t{record_count} * share / thread_count);
+    };
+    return {bound(thread), bound(thread + 1)};
 }
 
-// Copies the keys into the other span, grouped by the digit in ascending order and in their
-// own order within a group.
-void distribute_by_digit(std::span<const NameKey> keys, std::span<NameKey> target,
-                         const DigitCounts& counts, int digit)
+unsigned first_name_byte(const BoundTable& table, std::uint32_t record)
 {
-    DigitCounts next_slot{};
-    std::uint32_t slot = 0;
-    for (int value = 0; value < digit_values; ++value) {
-        next_slot[value] = slot;
-        slot += counts[value];
-    }
-    for (const NameKey& key : keys)
-        target[next_slot[digit_of(key, digit)]++] = key;
+    return static_cast<unsigned char>(field_text(table, record, DirectoryField::filename)[0]);
 }
 
-// Sorts keys that share their top digit by the lower digits, one stable pass a digit from
-// the least significant up; a digit that all keys share is skipped.
-void sort_by_lower_digits(std::span<NameKey> keys, std::span<NameKey> spare)
+ByteCounts count_first_bytes(const BoundTable& table, RecordRange range)
 {
-    std::array<DigitCounts, first_name_digit> counts{};
-    for (const NameKey& key : keys)
-        for (int digit = 0; digit < first_name_digit; ++digit)
-            ++counts[digit][digit_of(key, digit)];
-    std::span<NameKey> sorted = keys;
-    std::span<NameKey> other = spare;
-    for (int digit = 0; digit < first_name_digit; ++digit) {
-        if (std::find(counts[digit].begin(), counts[digit].end(), keys.size()) !=
-            counts[digit].end())
-            continue;
-        distribute_by_digit(sorted, other, counts[digit], digit);
-        std::swap(sorted, other);
+    ByteCounts counts{};
+    for (std::uint32_t record = range.first; record < range.end; ++record)
+        ++counts[first_name_byte(table, record)];
+    return counts;
+}
+
+// Where each thread puts its first record of each first byte: behind the records of every
+// lower byte and behind the earlier threads' records of the same byte, so that records of
+// one byte keep their record order.
+std::vector<ByteCounts> first_places(const std::vector<ByteCounts>& thread_counts)
+{
+    std::vector<ByteCounts> places(thread_counts.size());
+    std::uint32_t place = 0;
+    for (int value = 0; value < byte_values; ++value) {
+        for (std::size_t thread = 0; thread < thread_counts.size(); ++thread) {
+            places[thread][value] = place;
+            place += thread_counts[thread][value];
+        }
     }
-    if (sorted.data() != keys.data())
-        std::copy(sorted.begin(), sorted.end(), keys.begin());
+    return places;
+}
+
+// Copies the names of a thread's records beside their numbers to their places.
+void place_entries(const BoundTable& table, RecordRange range, ByteCounts next_place,
+                   std::span<IndexEntry> entries)
+{
+    for (std::uint32_t record = range.first; record < range.end; ++record) {
+        std::string_view name = field_text(table, record, DirectoryField::filename);
+        IndexEntry& entry = entries[next_place[static_cast<unsigned char>(name[0])]++];
+        std::copy(name.begin(), name.end(), entry.name.begin());
+        entry.record_number = record;
+    }
+}
+
+// The groups of entries that share a first byte, largest first, so that the threads that
+// share them out end at about the same time.
+std::vector<std::span<IndexEntry>> groups_by_size(std::span<IndexEntry> entries,
+                                                  const std::vector<ByteCounts>& thread_counts)
+{
+    std::vector<std::span<IndexEntry>> groups;
+    std::size_t start = 0;
+    for (int value = 0; value < byte_values; ++value) {
+        std::size_t count = 0;
+        for (const ByteCounts& counts : thread_counts)
+            count += counts[value];
+        if (count > 0)
+            groups.push_back(entries.subspan(start, count));
+        start += count;
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](auto left, auto right) { return left.size() > right.size(); });
+    return groups;
+}
+
+// Each thread sorts through spare entries of its own; all of them together take at most a
+// byte a record, and a group larger than a thread's spare is split in place first.
+std::size_t spare_entries_per_thread(const std::vector<std::span<IndexEntry>>& groups,
+                                     std::size_t record_count, int thread_count)
+{
+    std::size_t largest_group = groups.empty() ? 0 : groups.front().size();
+    std::size_t share = record_count / sizeof(IndexEntry) / static_cast<std::size_t>(thread_count);
+    return std::min(largest_group, share);
+}
+
+void sort_groups(const std::vector<std::span<IndexEntry>>& groups, std::size_t record_count,
+                 int thread_count)
+{
+    std::size_t spare_entries = spare_entries_per_thread(groups, record_count, thread_count);
+    std::atomic<std::size_t> next_group{0};
+    run_on_threads(thread_count, [&](int) {
+        IndexEntries spare(spare_entries);
+        for (std::size_t group; (group = next_group.fetch_add(1)) < groups.size();)
+            sort_name_group(groups[group], spare);
+    });
 }
 } // namespace
 
-// One stable distribution of all records by the first name byte, then each group sorted by
-// the other bytes while it fits the processor's cache. Records that start in record order
-// keep it among equal names.
-NameIndex build_name_index(const BoundTable& table)
+// The threads read their shares of the table twice: once to count the first name bytes,
+// once to put each entry into its first byte's group. The groups are then sorted apart.
+NameIndex build_name_index(const BoundTable& table, int thread_count)
 {
-    std::vector<NameKey> keys(table.record_count);
-    DigitCounts first_digit_counts{};
-    for (std::uint32_t record = 0; record < table.record_count; ++record) {
-        std::string_view name = field_text(table, record, DirectoryField::filename);
-        std::copy(name.begin(), name.end(), keys[record].name.begin());
-        keys[record].record_number = record;
-        ++first_digit_counts[digit_of(keys[record], first_name_digit)];
-    }
+    thread_count = std::max(thread_count, 1);
+    std::vector<ByteCounts> thread_counts(static_cast<std::size_t>(thread_count));
+    run_on_threads(thread_count, [&](int thread) {
+        thread_counts[thread] =
+            count_first_bytes(table, share_of_records(table.record_count, thread_count, thread));
+    });
+    std::vector<ByteCounts> places = first_places(thread_counts);
     NameIndex index;
-    index.entries.resize(keys.size());
-    std::span<NameKey> sorted(index.entries);
-    distribute_by_digit(keys, sorted, first_digit_counts, first_name_digit);
-    std::span<NameKey> scratch(keys);
-    std::size_t group_start = 0;
-    for (std::uint32_t count : first_digit_counts) {
-        sort_by_lower_digits(sorted.subspan(group_start, count),
-                             scratch.subspan(group_start, count));
-        group_start += count;
-    }
+    index.entries.resize(table.record_count);
+    run_on_threads(thread_count, [&](int thread) {
+        place_entries(table, share_of_records(table.record_count, thread_count, thread),
+                      places[thread], index.entries);
+    });
+    sort_groups(groups_by_size(index.entries, thread_counts), table.record_count, thread_count);
     return index;
 }
 
 bool write_name_index(const NameIndex& name_index)
 {
-    const std::vector<IndexEntry>& order = name_index.entries;
+    const IndexEntries& order = name_index.entries;
     std::optional<File> file = create_file(name_index_file_name);
     if (!file)
         return false;
-    constexpr std::size_t block_records = 16384;
-    std::vector<std::uint8_t> block(4 * block_records);
+    std::vector<std::uint8_t> block(4 * std::min(block_records, order.size()));
     for (std::size_t start = 0; start < order.size(); start += block_records) {
         std::size_t count = std::min(block_records, order.size() - start);
         for (std::size_t index = 0; index < count; ++index) {

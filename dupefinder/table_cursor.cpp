@@ -20,7 +20,7 @@ void fetch_record(const TableCursor& cursor, std::size_t position)
 void fetch_likely_group_members(const TableCursor& cursor)
 {
     std::size_t ahead = cursor.position + fetch_ahead_records;
-    const std::vector<IndexEntry>& entries = cursor.index->entries;
+    const IndexEntries& entries = cursor.index->entries;
     if (ahead >= entries.size() ||
         std::memcmp(entries[ahead].name.data(), entries[ahead - 1].name.data(),
                     shared_bytes_of_neighbours) != 0)

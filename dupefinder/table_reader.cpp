@@ -95,7 +95,8 @@ FatalError bind_table(BoundTable& table)
     return error;
 }
 
-// The whole file mapped in one piece, its pages read at once.
+// The whole file mapped in one piece and read ahead from the disk; the threads that read the
+// names first map its pages, each its share of the table.
 FatalError map_whole_file(std::string_view dos_name, BoundTable& table)
 {
     std::optional<File> file = open_for_reading(dos_name);
@@ -104,10 +105,11 @@ FatalError map_whole_file(std::string_view dos_name, BoundTable& table)
     std::optional<std::uint64_t> length = file_length(*file);
     if (!length || *length == 0)
         return FatalError::header_unreadable;
-    void* start =
-        mmap(nullptr, *length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file->descriptor(), 0);
+    void* start = mmap(nullptr, *length, PROT_READ, MAP_PRIVATE, file->descriptor(), 0);
     if (start == MAP_FAILED)
         return FatalError::header_unreadable;
+    madvise(start, *length, MADV_SEQUENTIAL);
+    madvise(start, *length, MADV_WILLNEED);
     table.bytes = MappedBytes(static_cast<const std::uint8_t*>(start), *length);
     table.size_bytes = *length;
     return FatalError::none;

@@ -69,7 +69,7 @@ void read_every_field(const BoundTable& table)
 // names in record order.
 void check_name_index(const BoundTable& table, const NameIndex& index)
 {
-    const std::vector<IndexEntry>& entries = index.entries;
+    const IndexEntries& entries = index.entries;
     require(entries.size() == table.record_count, "name index of another length");
     std::vector<bool> seen(table.record_count);
     for (std::size_t position = 0; position < entries.size(); ++position) {

@@ -25,20 +25,50 @@ std::vector<std::uint32_t> record_numbers_of(const NameIndex& index)
     return numbers;
 }
 
-TEST(NameIndex, OrdersByUnsignedBytesWithEqualNamesInRecordOrder)
+// The order of a stable sort of the stored names: equal names stay in record order.
+std::vector<std::uint32_t> stable_name_order(const BoundTable& table)
+{
+    std::vector<std::uint32_t> order(table.record_count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t left, std::uint32_t right) {
+        return field_text(table, left, DirectoryField::filename) <
+               field_text(table, right, DirectoryField::filename);
+    });
+    return order;
+}
+
+void expect_names_beside_their_records(const BoundTable& table, const NameIndex& index)
+{
+    for (const IndexEntry& entry : index.entries)
+        ASSERT_EQ(std::string_view(entry.name.data(), entry.name.size()),
+                  field_text(table, entry.record_number, DirectoryField::filename));
+}
+
+std::vector<std::string> names_of(const std::vector<TestRecord>& records)
+{
+    std::vector<std::string> names;
+    for (const TestRecord& record : records)
+        names.push_back(record.filename);
+    return names;
+}
+
+// Thread counts from one to more threads than the machine has cores or a table has records.
+class NameIndexOnThreads : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(ThreadCounts, NameIndexOnThreads, testing::Values(1, 2, 3, 8, 15, 64));
+
+TEST_P(NameIndexOnThreads, OrdersByUnsignedBytesWithEqualNamesInRecordOrder)
 {
     TemporaryDirectory directory;
     BoundTable table =
         table_with_names({"b", "B", " Z", "a", "B", "\xE9X", "A", "ABCDEFGH", "ABCDEFGA"});
-    NameIndex index = build_name_index(table);
+    NameIndex index = build_name_index(table, GetParam());
     std::vector<std::uint32_t> expected = {2, 6, 8, 7, 1, 4, 3, 0, 5};
     EXPECT_EQ(record_numbers_of(index), expected);
-    for (std::size_t position = 0; position < expected.size(); ++position)
-        EXPECT_EQ(std::string_view(index.entries[position].name.data(), 8),
-                  field_text(table, expected[position], DirectoryField::filename));
+    expect_names_beside_their_records(table, index);
 }
 
-TEST(NameIndex, AgreesWithAStableSortOfTheStoredNames)
+TEST_P(NameIndexOnThreads, AgreesWithAStableSortOfTheStoredNames)
 {
     TemporaryDirectory directory;
     std::vector<std::string> names;
@@ -46,14 +76,18 @@ TEST(NameIndex, AgreesWithAStableSortOfTheStoredNames)
     for (int record = 0; record < 2000; ++record)
         names.push_back(pieces[(record * 7 + record / 3) % 7] + std::to_string(record % 5));
     BoundTable table = table_with_names(names);
-    std::vector<std::uint32_t> expected(names.size());
-    std::iota(expected.begin(), expected.end(), 0);
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](std::uint32_t left, std::uint32_t right) {
-                         return field_text(table, left, DirectoryField::filename) <
-                                field_text(table, right, DirectoryField::filename);
-                     });
-    EXPECT_EQ(record_numbers_of(build_name_index(table)), expected);
+    EXPECT_EQ(record_numbers_of(build_name_index(table, GetParam())), stable_name_order(table));
+}
+
+// Groups larger than a thread's spare entries are split in place, which the order of equal
+// names must survive.
+TEST_P(NameIndexOnThreads, ManyRecordsWithManyEqualNamesHaveTheStableOrder)
+{
+    TemporaryDirectory directory;
+    BoundTable table = table_with_names(names_of(crowded_records(100000)));
+    NameIndex index = build_name_index(table, GetParam());
+    EXPECT_EQ(record_numbers_of(index), stable_name_order(table));
+    expect_names_beside_their_records(table, index);
 }
 
 TEST(NameIndex, AnEmptyTableHasAnEmptyOrder)

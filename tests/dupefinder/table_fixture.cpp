@@ -58,3 +58,27 @@ void write_table_of_pairs(std::uint32_t pairs)
     bytes += static_cast<char>(end_of_table_marker);
     write_file("BBS_DIRS.DBF", bytes);
 }
+
+std::vector<TestRecord> crowded_records(int record_count)
+{
+    std::uint32_t state = 20260101;
+    auto next = [&](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    std::vector<TestRecord> records;
+    for (int record = 0; record < record_count; ++record) {
+        std::string name = "SAMENAME";
+        if (next(4) != 0) {
+            name = next(2) == 0 ? "S" : std::string(1, " Aa1\xE9\xFF"[next(6)]);
+            for (std::uint32_t length = next(8); length > 0; --length)
+                name += " AB1"[next(4)];
+        }
+        std::string number = std::to_string(record);
+        records.push_back({.filename = name,
+                           .dno = std::to_string(record % 999),
+                           .size = number,
+                           .description = "record " + number});
+    }
+    return records;
+}

@@ -29,3 +29,7 @@ void write_table(const std::vector<TestRecord>& records);
 
 // BBS_DIRS.DBF of pairs of records with one name each, P0000000 on: every record a suspect.
 void write_table_of_pairs(std::uint32_t pairs);
+
+// Many records whose names often repeat: most begin with "S", a quarter share one name, and
+// the others are short strings of a few characters; each record's values tell it apart.
+std::vector<TestRecord> crowded_records(int record_count);
