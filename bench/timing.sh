@@ -1,4 +1,4 @@
-# What the benchmark scripts share: a work directory and the timing of a command. Sourced.
+# What the benchmark script uses: a work directory, hyperfine's timings and arithmetic. Sourced.
 
 # A fresh work directory on the temporary directory's disk (BENCH_DIRECTORY chooses another
 # place), removed when the script ends; the script is moved into it.
@@ -11,14 +11,28 @@ enter_work_directory() {
 # The value of an arithmetic expression over decimal numbers.
 calculate() { mawk "BEGIN { printf \"%.6f\", $1 }"; }
 
-# The best wall-clock time in seconds of three runs of the command.
-best_of_three() {
-    local best=1000000 start end
-    for _ in 1 2 3; do
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        best=$(calculate "($end - $start < $best) ? $end - $start : $best")
+# time_side_by_side NAME RUNS OPTION... -- COMMAND...: hyperfine times the commands one after
+# another, each RUNS times after a warm-up run, into NAME.json; the options go to hyperfine.
+# Its remarks are shown only when it fails.
+time_side_by_side() {
+    local name=$1 runs=$2 options=()
+    shift 2
+    while [ "$1" != -- ]; do
+        options+=("$1")
+        shift
     done
-    echo "$best"
+    shift
+    hyperfine --style none --warmup 1 --runs "$runs" "${options[@]}" --export-json "$name.json" \
+        "$@" >"$name.log" 2>&1 || { cat "$name.log" >&2; return 1; }
+}
+
+# timing NAME COMMAND_INDEX FIELD: seconds of a command, counted from 0, timed into NAME.json:
+# its median wall-clock time (median), its mean wall-clock time (mean) or its mean processor
+# time (cpu).
+timing() {
+    python3 -c '
+import json, sys
+result = json.load(open(sys.argv[1] + ".json"))["results"][int(sys.argv[2])]
+print("%.6f" % (result["user"] + result["system"] if sys.argv[3] == "cpu" else result[sys.argv[3]]))
+' "$@"
 }

@@ -4,11 +4,11 @@
 set -euo pipefail
 # The build (nlohmann-json writes the JSON export); the tests (GoogleTest, tmux, perl and ps
 # for the terminal tests, dbfread for reading the table back); the formatting; the
-# benchmarks (mawk, time).
+# benchmarks (mawk, time, hyperfine).
 packages=(cmake make g++ libncurses-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev tmux perl procps python3 python3-dbfread
           clang-format git
-          mawk time)
+          mawk time hyperfine)
 if [ "${1:-}" = --fuzzers ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
