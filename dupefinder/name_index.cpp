@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -30,16 +31,30 @@ RecordRange share_of_records(std::uint32_t record_count, int thread_count, int t
     return {bound(thread), bound(thread + 1)};
 }
 
-unsigned first_name_byte(const BoundTable& table, std::uint32_t record)
+// The FILENAME fields of the records, read straight from the mapping: the first record's and
+// the distance from one record's to the next.
+struct NameColumn {
+    const std::uint8_t* first_name = nullptr;
+    std::uint64_t record_bytes = 0;
+
+    const std::uint8_t* name_of(std::uint32_t record) const
+    {
+        return first_name + record * record_bytes;
+    }
+};
+
+NameColumn name_column(const BoundTable& table)
 {
-    return static_cast<unsigned char>(field_text(table, record, DirectoryField::filename)[0]);
+    int filename = static_cast<int>(DirectoryField::filename);
+    return {table.bytes.get() + table.header_bytes + table.field_positions[filename],
+            table.record_bytes};
 }
 
-ByteCounts count_first_bytes(const BoundTable& table, RecordRange range)
+ByteCounts count_first_bytes(NameColumn names, RecordRange range)
 {
     ByteCounts counts{};
     for (std::uint32_t record = range.first; record < range.end; ++record)
-        ++counts[first_name_byte(table, record)];
+        ++counts[names.name_of(record)[0]];
     return counts;
 }
 
@@ -60,13 +75,13 @@ std::vector<ByteCounts> first_places(const std::vector<ByteCounts>& thread_count
 }
 
 // Copies the names of a thread's records beside their numbers to their places.
-void place_entries(const BoundTable& table, RecordRange range, ByteCounts next_place,
+void place_entries(NameColumn names, RecordRange range, ByteCounts next_place,
                    std::span<IndexEntry> entries)
 {
     for (std::uint32_t record = range.first; record < range.end; ++record) {
-        std::string_view name = field_text(table, record, DirectoryField::filename);
-        IndexEntry& entry = entries[next_place[static_cast<unsigned char>(name[0])]++];
-        std::copy(name.begin(), name.end(), entry.name.begin());
+        const std::uint8_t* name = names.name_of(record);
+        IndexEntry& entry = entries[next_place[name[0]]++];
+        std::memcpy(entry.name.data(), name, entry.name.size());
         entry.record_number = record;
     }
 }
@@ -119,16 +134,17 @@ void sort_groups(const std::vector<std::span<IndexEntry>>& groups, std::size_t r
 NameIndex build_name_index(const BoundTable& table, int thread_count)
 {
     thread_count = std::max(thread_count, 1);
+    NameColumn names = name_column(table);
     std::vector<ByteCounts> thread_counts(static_cast<std::size_t>(thread_count));
     run_on_threads(thread_count, [&](int thread) {
         thread_counts[thread] =
-            count_first_bytes(table, share_of_records(table.record_count, thread_count, thread));
+            count_first_bytes(names, share_of_records(table.record_count, thread_count, thread));
     });
     std::vector<ByteCounts> places = first_places(thread_counts);
     NameIndex index;
     index.entries.resize(table.record_count);
     run_on_threads(thread_count, [&](int thread) {
-        place_entries(table, share_of_records(table.record_count, thread_count, thread),
+        place_entries(names, share_of_records(table.record_count, thread_count, thread),
                       places[thread], index.entries);
     });
     sort_groups(groups_by_size(index.entries, thread_counts), table.record_count, thread_count);

@@ -35,8 +35,7 @@ bool all_share_byte(std::span<const IndexEntry> entries, const ByteCounts& count
 
 // Stable passes through the spare entries, from the last name byte up to first_byte; a byte
 // that all entries share is skipped.
-void sort_through_spare(std::span<IndexEntry> entries, std::span<IndexEntry> spare,
-                        int first_byte)
+void sort_through_spare(std::span<IndexEntry> entries, std::span<IndexEntry> spare, int first_byte)
 {
     std::array<ByteCounts, name_bytes> counts{};
     for (const IndexEntry& entry : entries)
@@ -110,8 +109,9 @@ void order_equal_names_by_record(std::span<IndexEntry> entries)
         return left.record_number < right.record_number;
     };
     for (auto run = entries.begin(); run != entries.end();) {
-        auto run_end = std::find_if_not(run + 1, entries.end(),
-                                        [&](const IndexEntry& entry) { return same_name(entry, *run); });
+        auto run_end = std::find_if_not(run + 1, entries.end(), [&](const IndexEntry& entry) {
+            return same_name(entry, *run);
+        });
         std::sort(run, run_end, by_record);
         run = run_end;
     }

@@ -111,7 +111,8 @@ void convert_listings(const ExampleSet& set)
 void copy_example_set(const char* folder)
 {
     namespace fs = std::filesystem;
-    for (const fs::directory_entry& file : fs::directory_iterator(fs::path(EXAMPLES_DIRECTORY) / folder))
+    for (const fs::directory_entry& file :
+         fs::directory_iterator(fs::path(EXAMPLES_DIRECTORY) / folder))
         fs::copy_file(file.path(), file.path().filename());
 }
 
@@ -130,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ExampleSet{"dirs", NamingMode::dir_numbers, channel1_layout, dir_listings(13)},
                     ExampleSet{"wolkin", NamingMode::dir_numbers, wolkin_layout, dir_listings(4)},
                     ExampleSet{"names", NamingMode::names, channel1_layout, {}},
-                    ExampleSet{"one-file", NamingMode::one_file, channel1_layout,
-                               {"pcbfiles.lst"}}),
+                    ExampleSet{
+                        "one-file", NamingMode::one_file, channel1_layout, {"pcbfiles.lst"}}),
     [](const testing::TestParamInfo<ExampleSet>& set) {
         std::string name = set.param.folder;
         std::erase(name, '-');
