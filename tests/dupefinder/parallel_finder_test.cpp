@@ -15,6 +15,7 @@
 #include <sched.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace {
 // Keeps the calling thread, and the threads it starts, to its first allowed core.
@@ -91,6 +92,11 @@ struct ExampleSet {
     HeaderLayout layout;
     std::vector<std::string> listings; // none: the names mode finds them
 };
+
+void PrintTo(const ExampleSet& set, std::ostream* out)
+{
+    *out << set.folder;
+}
 
 // Converts the listings into BBS_DIRS.DBF as the front end does; a listing that fails ends
 // where it failed, and the conversion goes on with the next.
