@@ -36,3 +36,16 @@ result = json.load(open(sys.argv[1] + ".json"))["results"][int(sys.argv[2])]
 print("%.6f" % (result["user"] + result["system"] if sys.argv[3] == "cpu" else result[sys.argv[3]]))
 ' "$@"
 }
+
+# medians FILE: the median of each column of numbers in the file, the processor seconds of the
+# second column divided by the first's seconds first, so that it gives the cores used.
+medians() {
+    python3 -c '
+import statistics, sys
+rows = [[float(value) for value in line.split()] for line in open(sys.argv[1])]
+seconds = statistics.median(row[0] for row in rows)
+cores = statistics.median(row[1] / row[0] for row in rows)
+resident = statistics.median(row[2] for row in rows)
+print("%.6f %.2f %d" % (seconds, cores, resident))
+' "$1"
+}

@@ -2,10 +2,14 @@
 """Runs pruneway as a whole process on an 80 x 25 pseudo-terminal in the working directory and
 answers its questions as an operator would: DIRxx names, START 1, END as given, header H, no
 deletion. The dupe finder is not stored there, so after the conversion the front end only waits
-for a key, which a key typed again and again gives it. Ends with pruneway's exit status.
+for a key, which a key typed again and again gives it.
 
-Usage: drive_pruneway.py PRUNEWAY LAST_DIRECTORY [RESIDENT_FILE]
-RESIDENT_FILE receives pruneway's peak resident memory in KiB."""
+The conversion is timed from the moment the table appears to the moment its end mark is
+written, so that the front end's fixed waits around it do not count.
+
+Usage: drive_pruneway.py PRUNEWAY LAST_DIRECTORY RESULT_FILE
+RESULT_FILE gets a line: the conversion's seconds, the processor seconds that pruneway used
+meanwhile and pruneway's peak resident memory in KiB. Ends with pruneway's exit status."""
 import fcntl
 import os
 import select
@@ -14,7 +18,10 @@ import sys
 import termios
 import time
 
+TABLE = "BBS_DIRS.DBF"
+END_OF_TABLE_MARKER = b"\x1a"
 FIRST_QUESTION = b"(D/N/1) ? "
+POLL_SECONDS = 0.001
 KEY_INTERVAL_SECONDS = 0.005
 
 
@@ -54,29 +61,57 @@ def type_keys(master, keys):
         pass  # the program reads no keys now; the next key comes soon
 
 
-def main():
-    program, last_directory = sys.argv[1], sys.argv[2]
-    pid, master = start_on_terminal(program)
+def processor_seconds(pid):
+    """The user and system time of the process and of its threads so far."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def table_finished():
+    try:
+        with open(TABLE, "rb") as table:
+            table.seek(-1, os.SEEK_END)
+            return table.read(1) == END_OF_TABLE_MARKER
+    except OSError:
+        return False
+
+
+def answer_questions(master, last_directory):
     seen = b""
     while FIRST_QUESTION not in seen:
         output = read_output(master, 1)
         if output is None:
-            break
+            return
         seen = seen[-len(FIRST_QUESTION):] + output
     # Naming D, START 1, END, header H, delete N: each field's default but END's.
     type_keys(master, b"\r\r" + last_directory.encode() + b"\r\r\r")
-    next_key_time = time.monotonic()
-    while True:
-        output = read_output(master, KEY_INTERVAL_SECONDS)
-        if output is None:
-            break
-        if time.monotonic() >= next_key_time:
+
+
+def main():
+    program, last_directory, result_file = sys.argv[1:4]
+    for old_file in (TABLE, "BBS_DIRS.BAK"):
+        if os.path.exists(old_file):
+            os.remove(old_file)
+    pid, master = start_on_terminal(program)
+    answer_questions(master, last_directory)
+    start = end = None
+    next_key_time = 0
+    while read_output(master, POLL_SECONDS) is not None:
+        now = time.monotonic()
+        if start is None and os.path.exists(TABLE):
+            start, start_processor = now, processor_seconds(pid)
+        elif start is not None and end is None and table_finished():
+            end, end_processor = now, processor_seconds(pid)
+        elif end is not None and now >= next_key_time:
             type_keys(master, b" ")
-            next_key_time = time.monotonic() + KEY_INTERVAL_SECONDS
+            next_key_time = now + KEY_INTERVAL_SECONDS
     _, status, usage = os.wait4(pid, 0)
-    if len(sys.argv) > 3:
-        with open(sys.argv[3], "w") as resident_file:
-            print(usage.ru_maxrss, file=resident_file)
+    if end is None:
+        sys.exit("pruneway ended before its table was finished")
+    with open(result_file, "w") as result:
+        print(f"{end - start:.6f} {end_processor - start_processor:.6f} {usage.ru_maxrss}",
+              file=result)
     sys.exit(os.waitstatus_to_exitcode(status))
 
 
