@@ -116,13 +116,16 @@ std::size_t spare_entries_per_thread(const std::vector<std::span<IndexEntry>>& g
     return std::min(largest_group, share);
 }
 
+// The spare entries of all threads are one allocation, given back whole when the sort ends.
 void sort_groups(const std::vector<std::span<IndexEntry>>& groups, std::size_t record_count,
                  int thread_count)
 {
     std::size_t spare_entries = spare_entries_per_thread(groups, record_count, thread_count);
+    IndexEntries all_spare(spare_entries * static_cast<std::size_t>(thread_count));
     std::atomic<std::size_t> next_group{0};
-    run_on_threads(thread_count, [&](int) {
-        IndexEntries spare(spare_entries);
+    run_on_threads(thread_count, [&](int thread) {
+        std::span<IndexEntry> spare = std::span(all_spare).subspan(
+            spare_entries * static_cast<std::size_t>(thread), spare_entries);
         for (std::size_t group; (group = next_group.fetch_add(1)) < groups.size();)
             sort_name_group(groups[group], spare);
     });
