@@ -18,16 +18,7 @@ full_table_bytes=$((258 + 81 * areas * entries))
 
 # The pane's shell counts the limit in blocks of 512 bytes.
 start_pane 80 25 "ulimit -f $((full_table_bytes / 2 / 512)); '$pruneway'; echo exit=\$?"
-wait_for_text "(D/N/1) ? D"
-type_keys Enter
-wait_for_text "START with (1 - 500)? 1"
-type_keys Enter
-wait_for_text "END  with( 1 - 999)? "
-type_keys $(grep -o . <<<"$areas") Enter
-wait_for_text "(H/C/W)? H"
-type_keys Enter
-wait_for_text "(y/n)? N"
-type_keys BSpace y Enter
+answer_dirxx_questions "$areas" delete
 harness_timeout_seconds=300 wait_for_text "exit=1"
 pane_shows "Disk full... Cannot continue" || fail "no disk-full message"
 /usr/bin/python3 "$checks" deleted originals || fail "entries of deleted listings lost"

@@ -13,16 +13,7 @@ cd "$harness_work" && "$generator" 2 20 || fail "no listings made"
 
 # Answers for DIRxx mode, dir1 and dir2, header H, delete N, then the finder's questions.
 answer_up_to_the_finder() {
-    wait_for_text "(D/N/1) ? D"
-    type_keys Enter
-    wait_for_text "START with (1 - 500)? 1"
-    type_keys Enter
-    wait_for_text "END  with( 1 - 999)? "
-    type_keys 2 Enter
-    wait_for_text "(H/C/W)? H"
-    type_keys Enter
-    wait_for_text "(y/n)? N"
-    type_keys Enter
+    answer_dirxx_questions 2 keep
     wait_for_text "Run the DUPE finder now (y/n)? Y"
     type_keys Enter
     wait_for_text "(F/S) ? F"

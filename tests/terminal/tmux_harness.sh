@@ -42,6 +42,21 @@ at_start_question() {
     wait_for_text "Which directory # to START with (1 - 500)? 1"
 }
 
+# answer_dirxx_questions END keep|delete: DIRxx mode from 1 to END in the H layout, the
+# listings kept or deleted after reading.
+answer_dirxx_questions() {
+    wait_for_text "(D/N/1) ? D"
+    type_keys Enter
+    wait_for_text "START with (1 - 500)? 1"
+    type_keys Enter
+    wait_for_text "END  with( 1 - 999)? "
+    type_keys $(grep -o . <<<"$1") Enter
+    wait_for_text "(H/C/W)? H"
+    type_keys Enter
+    wait_for_text "(y/n)? N"
+    if [ "$2" = delete ]; then type_keys BSpace y Enter; else type_keys Enter; fi
+}
+
 # The pane's lines, wrapped lines joined, trailing blanks cut.
 pane_text() {
     tmux_command capture-pane -p -J -t test | sed 's/ *$//'

@@ -46,16 +46,7 @@ if [ "$refused" = test ]; then
     tmux_command rename-session -t test refused
     tmux_command rename-session -t second test
 fi
-wait_for_text "(D/N/1) ? D"
-type_keys Enter
-wait_for_text "START with (1 - 500)? 1"
-type_keys Enter
-wait_for_text "END  with( 1 - 999)? "
-type_keys $(grep -o . <<<"$areas") Enter
-wait_for_text "(H/C/W)? H"
-type_keys Enter
-wait_for_text "(y/n)? N"
-type_keys BSpace y Enter
+answer_dirxx_questions "$areas" delete
 harness_timeout_seconds=120 wait_for_text "exit=0"
 expect_equal "$(ls dir* 2>/dev/null | wc -l)" 0 "listings left"
 /usr/bin/python3 "$checks" deleted originals || fail "entries of deleted listings lost"
