@@ -40,12 +40,6 @@ bool write_export(WholeFile& file, ExportFormat format, KeepRule keep_rule,
 }
 } // namespace
 
-void remove_old_exports(const ExportOptions& exports)
-{
-    for (const ExportFile& export_file : exports.files)
-        remove_file_and_its_temporaries(export_file.path);
-}
-
 std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content)
 {
     std::vector<std::string> failures;

@@ -19,10 +19,6 @@ struct ExportContent {
     CalendarDate today;
 };
 
-// Deletes the files of the exports asked for and the temporary files of them that interrupted
-// runs left, so that after a failure no export of an earlier run passes for this one's.
-void remove_old_exports(const ExportOptions& exports);
-
 // Writes each export asked for; one line for each that could not be written, naming its file
 // and the reason.
 std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content);

@@ -1,34 +1,11 @@
 #pragma once
-// The exports that pairscan's command line asks for: --csv=FILE, --json=FILE, --text=FILE and
-// --keep=RULE, each one argument, before or after the access token. They are taken out of the
-// arguments before the command tail is formed, so that no letter of theirs counts as an option
-// letter of the tail.
+// pairscan's command line: the export options (common/export_options.h), each one argument
+// before or after the access token, taken out of the arguments before the command tail is
+// formed, so that no letter of theirs counts as an option letter of the tail.
 
-#include "dupefinder/keep_rule.h"
+#include "common/export_options.h"
 
 #include <string>
-#include <string_view>
-#include <vector>
-
-// What a starter of pairscan passes besides the tail; the exit statuses it looks at are the
-// contract's.
-constexpr std::string_view csv_option = "--csv";
-constexpr std::string_view json_option = "--json";
-constexpr std::string_view text_option = "--text";
-constexpr std::string_view keep_option = "--keep";
-
-enum class ExportFormat { csv, json, text };
-
-struct ExportFile {
-    ExportFormat format;
-    std::string path;
-};
-
-// Owned by pairscan's main; fixed once from the command line.
-struct ExportOptions {
-    std::vector<ExportFile> files; // a format asked for twice takes its later file
-    KeepRule keep_rule = KeepRule::newest;
-};
 
 // Owned by pairscan's main.
 struct CommandLine {
@@ -41,8 +18,3 @@ struct CommandLine {
 // option without a value, an unknown keep rule, a file that names a directory, two exports
 // of one file or an export over one of the run's own files is a usage problem.
 CommandLine read_command_line(int argument_count, const char* const* arguments);
-
-// The option that asks for the format, such as "--csv".
-std::string_view option_of(ExportFormat format);
-// The format's name in messages, such as "CSV".
-std::string_view format_name(ExportFormat format);

@@ -32,17 +32,6 @@ Preference preference(KeepRule keep_rule, const DupeMember& member)
 }
 } // namespace
 
-std::optional<KeepRule> keep_rule_named(std::string_view name)
-{
-    if (name == "newest")
-        return KeepRule::newest;
-    if (name == "largest")
-        return KeepRule::largest;
-    if (name == "first-area")
-        return KeepRule::first_area;
-    return std::nullopt;
-}
-
 std::size_t kept_member(const BoundTable& table, std::span<const std::uint32_t> members,
                         KeepRule keep_rule)
 {

@@ -88,6 +88,12 @@ const ProblemCase problem_cases[] = {
      "--json=sub/../iname.FDX would replace INAME.FDX, which the run itself uses"},
     {{"PW7", "--csv=BBS_DIRS.LCK"},
      "--csv=BBS_DIRS.LCK would replace BBS_DIRS.LCK, which the run itself uses"},
+    {{"PW7", "--text=bbs_dirs.bak"},
+     "--text=bbs_dirs.bak would replace BBS_DIRS.BAK, which the run itself uses"},
+    {{"PW7", "--csv=PAIRSCAN.OVL"},
+     "--csv=PAIRSCAN.OVL would replace PAIRSCAN.OVL, which the run itself uses"},
+    {{"PW7", "--json=./pairscan.exe"},
+     "--json=./pairscan.exe would replace PAIRSCAN.EXE, which the run itself uses"},
     // The first problem is the one named.
     {{"--keep=oldest", "--csv="},
      "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
