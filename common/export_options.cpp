@@ -34,7 +34,7 @@ constexpr RuleName rule_names[] = {
 // The files of the working directory that the runs themselves read or write: the table and
 // its backup, the report, the index, the lock and the dupe finder's program file.
 constexpr std::string_view own_file_names[] = {
-    table_dos_name,       report_file_name,   name_index_file_name, lock_file_name,
+    table_dos_name,         report_file_name,   name_index_file_name, lock_file_name,
     backup_table_file_name, stored_finder_name, runnable_finder_name};
 
 const FormatOption& format_option(ExportFormat format)

@@ -43,8 +43,7 @@ std::string_view keep_rule_name(KeepRule keep_rule);
 // Takes the argument into the exports when it is an export option ("--csv=FILE" or "--csv"
 // alone); false for another argument. A value that cannot be used (no file, a file that names
 // a directory, an unknown rule) leaves its one-line problem; an empty problem means none.
-bool take_export_argument(std::string_view argument, ExportOptions& exports,
-                          std::string& problem);
+bool take_export_argument(std::string_view argument, ExportOptions& exports, std::string& problem);
 
 // The problem of the files together: two exports of one file, or an export over one of the
 // files of the working directory that the runs themselves use; empty when there is none.

@@ -45,6 +45,9 @@ constexpr std::string_view name_index_file_name = "iname.fdx";
 // The dupe finder's program file, under its name between runs and under the name it runs by.
 constexpr std::string_view stored_finder_name = "pairscan.ovl";
 constexpr std::string_view runnable_finder_name = "pairscan.exe";
+// The dupe finder as it is installed beside pruneway, which a batch run starts when the
+// listing directory holds no copy of it.
+constexpr std::string_view installed_finder_name = "pairscan";
 
 // A place on the 80 x 25 text screen, counted from 1.
 struct ScreenPosition {

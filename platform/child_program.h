@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How the child program ended.
 struct ChildEnd {
@@ -17,8 +18,26 @@ struct ChildEnd {
     int interrupting_signal = 0;
 };
 
-// Starts the program directly (no shell) with the command tail as its one argument, hands
-// it the screen when that is a shared one and the lock of the working directory when this
-// program holds it, presents the screen while it runs and waits for its end.
+// Starts the program file of the working directory directly (no shell) with the command tail
+// as its first argument and the further arguments after it, hands it the screen when that is
+// a shared one and the lock of the working directory when this program holds it, presents the
+// screen while it runs and waits for its end.
 ChildEnd run_child_program(std::string_view program_file, const std::string& command_tail,
-                           const TextScreen& screen);
+                           const TextScreen& screen,
+                           const std::vector<std::string>& further_arguments = {});
+
+// The same for the program at the path.
+ChildEnd run_program_at_path(const std::string& program_path, const std::string& command_tail,
+                             const TextScreen& screen,
+                             const std::vector<std::string>& further_arguments = {});
+
+// The path of the program of this name in the directory of this program's own file; empty
+// when that directory cannot be known.
+std::string program_beside_this_one(std::string_view program_name);
+
+// True when the path names a regular file that this program may run.
+bool is_runnable_program(const std::string& program_path);
+
+// Ends this program as the signal would have ended it: the signal that interrupted a child's
+// run, which was passed on to the child.
+[[noreturn]] void end_by_signal(int signal_number);

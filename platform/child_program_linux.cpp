@@ -7,12 +7,16 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -102,10 +106,9 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts)
 }
 
 // Starts the child: 0, or the errno of a start that failed.
-int start_child(std::string path, std::string command_tail, std::vector<std::string> environment,
-                pid_t& child)
+int start_child(const std::string& path, std::vector<std::string> arguments,
+                std::vector<std::string> environment, pid_t& child)
 {
-    std::vector<std::string> arguments{path, std::move(command_tail)};
     std::vector<char*> argument_pointers = pointers_to(arguments);
     std::vector<char*> environment_pointers = pointers_to(environment);
     return posix_spawn(&child, path.c_str(), nullptr, nullptr, argument_pointers.data(),
@@ -158,17 +161,28 @@ void present_until_ended(pid_t child, ChildEnd& end)
 } // namespace
 
 ChildEnd run_child_program(std::string_view program_file, const std::string& command_tail,
-                           const TextScreen& screen)
+                           const TextScreen& screen,
+                           const std::vector<std::string>& further_arguments)
 {
-    ChildEnd end;
     std::optional<std::string> disk_name = find_plain_file(program_file);
     if (!disk_name) {
+        ChildEnd end;
         end.start_error = last_file_error();
         return end;
     }
+    return run_program_at_path("./" + *disk_name, command_tail, screen, further_arguments);
+}
+
+ChildEnd run_program_at_path(const std::string& program_path, const std::string& command_tail,
+                             const TextScreen& screen,
+                             const std::vector<std::string>& further_arguments)
+{
+    ChildEnd end;
+    std::vector<std::string> arguments{program_path, command_tail};
+    arguments.insert(arguments.end(), further_arguments.begin(), further_arguments.end());
     SignalsNoted noted;
     pid_t child = 0;
-    end.start_error = start_child("./" + *disk_name, command_tail,
+    end.start_error = start_child(program_path, std::move(arguments),
                                   child_environment(shared_screen_descriptor(screen)), child);
     if (end.start_error != 0) {
         end.interrupting_signal = signal_to_pass_on;
@@ -177,4 +191,28 @@ ChildEnd run_child_program(std::string_view program_file, const std::string& com
     end.started = true;
     present_until_ended(child, end);
     return end;
+}
+
+std::string program_beside_this_one(std::string_view program_name)
+{
+    std::vector<char> path(PATH_MAX + 1);
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0)
+        return {};
+    std::string own_file(path.data(), static_cast<std::size_t>(length));
+    return own_file.substr(0, own_file.rfind('/') + 1) + std::string(program_name);
+}
+
+bool is_runnable_program(const std::string& program_path)
+{
+    struct stat status {};
+    return stat(program_path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(program_path.c_str(), X_OK) == 0;
+}
+
+void end_by_signal(int signal_number)
+{
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);
 }

@@ -2,6 +2,7 @@
 // alternate screen, cell by cell as it changes.
 #include "platform/terminal.h"
 
+#include "platform/child_program.h"
 #include "platform/code_page_437.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_guard.h"
@@ -341,9 +342,7 @@ void end_terminal_by_signal(int signal_number)
 {
     give_terminal_back();
     close_terminal_file();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-    std::_Exit(128 + signal_number);
+    end_by_signal(signal_number);
 }
 
 void print_plain_line(std::string_view text)

@@ -55,11 +55,15 @@ std::optional<std::string_view> linked_finder_name()
     return std::nullopt;
 }
 
-// Deletes a left-over index and stores the finder back, read-only again when it was.
-void tidy_up_after_finder(ReadOnlyMark stored_mark)
+void delete_left_over_index()
 {
     if (is_present(name_index_file_name))
         require_file_operation(delete_file(name_index_file_name), name_index_file_name);
+}
+
+// Stores the finder back, read-only again when it was.
+void store_back_runnable_copy(ReadOnlyMark stored_mark)
+{
     if (!is_present(runnable_finder_name))
         return;
     require_file_operation(set_attributes(runnable_finder_name, 0), runnable_finder_name);
@@ -95,6 +99,20 @@ FinderReadiness make_dupe_finder_ready()
     return {finder, {}};
 }
 
+bool dupe_finder_stored_here()
+{
+    return finder_copies() != FinderCopies::none || linked_finder_name().has_value();
+}
+
+FinderReadiness installed_dupe_finder()
+{
+    std::string path = program_beside_this_one(installed_finder_name);
+    if (path.empty() || !is_runnable_program(path))
+        return {std::nullopt,
+                (path.empty() ? std::string(installed_finder_name) : path) + " not found."};
+    return {ReadyFinder{ReadOnlyMark::absent, path}, {}};
+}
+
 std::string command_tail_for(const FinderChoice& choice)
 {
     std::string tail(access_token);
@@ -107,17 +125,27 @@ std::string command_tail_for(const FinderChoice& choice)
     return tail;
 }
 
-ChildEnd run_ready_finder(const FinderChoice& choice, const TextScreen& screen)
+ChildEnd run_ready_finder(const ReadyFinder& finder, const FinderChoice& choice,
+                          const TextScreen& screen,
+                          const std::vector<std::string>& export_arguments)
 {
-    return run_child_program(runnable_finder_name, command_tail_for(choice), screen);
+    if (!finder.installed_path.empty())
+        return run_program_at_path(finder.installed_path, command_tail_for(choice), screen,
+                                   export_arguments);
+    return run_child_program(runnable_finder_name, command_tail_for(choice), screen,
+                             export_arguments);
 }
 
 FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end)
 {
-    tidy_up_after_finder(finder.stored_mark);
+    delete_left_over_index();
+    if (finder.installed_path.empty())
+        store_back_runnable_copy(finder.stored_mark);
     // A finder that cannot be started is stored back first; the operator reads why.
+    std::string_view program =
+        finder.installed_path.empty() ? stored_finder_name : finder.installed_path;
     if (!end.started && end.interrupting_signal == 0)
-        raise_file_error(error_number::file_access_error, stored_finder_name, end.start_error);
+        raise_file_error(error_number::file_access_error, program, end.start_error);
     return finder_run_of(end);
 }
 

@@ -223,7 +223,7 @@ FinderRun hand_off_to_dupe_finder(Console& console)
     // The finder writes into the blue box; afterwards any message goes inside the box.
     set_full_screen_window(console);
     draw_work_box(console, BoxColours::blue);
-    ChildEnd end = run_ready_finder(choice, console.screen);
+    ChildEnd end = run_ready_finder(*readiness.finder, choice, console.screen);
     set_question_window(console);
     return store_back_finder(*readiness.finder, end);
 }
