@@ -58,6 +58,8 @@ struct ScreenPosition {
 // Where the dupe finder writes its status texts and finally its group count, which the front
 // end reads back from there to the end of the row.
 constexpr ScreenPosition status_position{17, 23};
+// What follows the group count there once the report is written.
+constexpr std::string_view group_count_ending = " Suspects to BBS_DIRS.DUP";
 
 // The exit statuses of both programs. Success: pruneway's normal end and the dupe finder
 // run alone, with a finder that did not fail; a dupe finder's run to its end, its refusals

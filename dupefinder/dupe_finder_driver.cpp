@@ -114,7 +114,8 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
         delete_name_index();
         return {end_with_fatal_error(display, error)};
     }
-    show_status_text(display, std::to_string(group_count(groups)) + " Suspects to BBS_DIRS.DUP");
+    show_status_text(display,
+                     std::to_string(group_count(groups)) + std::string(group_count_ending));
     index = NameIndex{};
     RunEnd end = write_exports_of(groups, table, options, setup);
     table = BoundTable{};

@@ -35,6 +35,13 @@ struct RunError {
     throw RunError{number, std::string(file_name), system_error};
 }
 
+// The file of a failed file operation and the system's words for why, e.g.
+// "DIR3: Permission denied".
+inline std::string failed_file_text(const RunError& error)
+{
+    return error.file_name.value_or("") + ": " + file_error_text(error.system_error);
+}
+
 // A file operation on the named file that must succeed: its failure is the file access error,
 // with the system's reason.
 inline void require_file_operation(bool succeeded, std::string_view file_name)

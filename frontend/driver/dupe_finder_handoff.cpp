@@ -151,9 +151,7 @@ FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end)
 
 std::int32_t read_back_group_count(const TextScreen& screen)
 {
-    std::string text;
-    for (int column = status_position.column; column <= screen_columns; ++column)
-        text.push_back(static_cast<char>(character_at(screen, status_position.row, column)));
+    std::string text = read_back_status_text(screen);
     std::size_t start = text.find_first_not_of(' ');
     if (start == std::string::npos)
         return 0;
@@ -164,4 +162,13 @@ std::int32_t read_back_group_count(const TextScreen& screen)
     std::int32_t count = 0;
     std::from_chars(text.data() + start, text.data() + text.size(), count);
     return count;
+}
+
+std::string read_back_status_text(const TextScreen& screen)
+{
+    std::string text;
+    for (int column = status_position.column; column <= screen_columns; ++column)
+        text.push_back(static_cast<char>(character_at(screen, status_position.row, column)));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Ten records are too few; the finder starts from eleven.
+constexpr int fewest_records_for_finder = 11;
+
 // How the dupe finder's run ended: it was not run, or it ended with status 0 (its refusals
 // included), or with another status or by a signal, or a signal to end the front end came
 // while it ran.
@@ -69,3 +72,6 @@ FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end);
 // The number that the status text at the status position begins with, read to the end of
 // the row.
 std::int32_t read_back_group_count(const TextScreen& screen);
+
+// The status text at the status position to the end of the row, without trailing blanks.
+std::string read_back_status_text(const TextScreen& screen);

@@ -1,5 +1,6 @@
 #include "frontend/driver/error_handler.h"
 
+#include "frontend/driver/run_texts.h"
 #include "frontend/ui/text_window.h"
 #include "platform/files.h"
 
@@ -20,23 +21,16 @@ void report_missing_listing(Console& console, const ListingEntry& listing)
 
 void report_overlong_line(Console& console, const ListingEntry& listing)
 {
-    print_text(console, "READ ERRORS in ");
+    print_text(console, run_text::read_errors_before_name);
     print_text(console, listing.name);
-    print_text(console, "  not a valid DIR");
+    print_text(console, run_text::read_errors_after_name);
     print_line_break(console);
-}
-
-// The file of a failed file operation and the system's words for why, e.g.
-// "DIR3: Permission denied".
-std::string failed_file_text(const RunError& error)
-{
-    return error.file_name.value_or("") + ": " + file_error_text(error.system_error);
 }
 
 void report_undeleted_listing(Console& console, const RunError& error)
 {
     print_text(console, error.file_name.value_or(""));
-    print_text(console, "  not deleted - ");
+    print_text(console, run_text::not_deleted_after_name);
     print_text(console, file_error_text(error.system_error));
     print_line_break(console);
 }
@@ -44,13 +38,13 @@ void report_undeleted_listing(Console& console, const RunError& error)
 void report_disk_full(Console& console)
 {
     print_line_break(console);
-    print_text(console, "Disk full... Cannot continue");
+    print_text(console, run_text::disk_full);
     print_line_break(console);
 }
 
 void report_unidentified_error(Console& console, const RunError& error)
 {
-    print_text(console, "     Unidentified Error...Quitting");
+    print_text(console, run_text::unidentified_error);
     print_line_break(console);
     print_number(console, error.number);
     print_line_break(console);

@@ -4,6 +4,7 @@
 #include "frontend/driver/error_handler.h"
 #include "frontend/driver/listing_loop.h"
 #include "frontend/driver/run_options.h"
+#include "frontend/driver/run_texts.h"
 #include "frontend/driver/setup_questions.h"
 #include "frontend/listings/listing_reader.h"
 #include "frontend/listings/table_writer.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// Ten records are too few; the finder starts from eleven.
-constexpr int fewest_records_for_finder = 11;
 // The operator has this long to read the last lines before the hand-off goes on.
 constexpr double pause_before_handoff_seconds = 2;
 
@@ -125,7 +124,7 @@ void run_dupe_finder(Console& console, RunState& state)
             return;
         state.group_count = read_back_group_count(console.screen);
     } else {
-        print_text(console, "Few records processed - finder not run.");
+        print_text(console, run_text::finder_not_run);
         print_line_break(console);
     }
     wait_seconds_or_key(console.clock, console.keyboard, 5);
@@ -135,9 +134,9 @@ void print_format_error_lines(Console& console)
 {
     play_alarm(console.speaker);
     print_line_break(console);
-    print_text(console, "Files were encountered which were not of the correct format.");
+    print_text(console, run_text::format_error_first);
     print_line_break(console);
-    print_text(console, "To process NAMES, this directory must be clear of unrelated files.");
+    print_text(console, run_text::format_error_second);
     print_line_break(console);
 }
 
@@ -147,13 +146,13 @@ void show_closing(Console& console, RunState& state)
     closing_dissolve(console, state.saved_screen);
     locate(console, state.start_row, 1);
     print_number(console, state.record_count);
-    print_text(console, "file descriptions processed to BBS_dirs.dbf.");
+    print_text(console, run_text::records_processed);
     locate(console, state.start_row + 1, 1);
     if (state.finder.outcome == FinderOutcome::failed) {
-        print_text(console, "Dupe finder failed - BBS_DIRS.DUP not written.");
+        print_text(console, run_text::finder_failed);
     } else {
         print_number(console, state.group_count);
-        print_text(console, "dupe groups noted.");
+        print_text(console, run_text::groups_noted);
     }
     if (state.format_error)
         print_format_error_lines(console);
@@ -166,7 +165,7 @@ void report_finder_not_prepared(Console& console, std::string_view reason)
 {
     print_text(console, reason);
     print_line_break(console);
-    print_text(console, "The suspicious file list cannot be prepared.");
+    print_text(console, run_text::finder_not_prepared);
     print_line_break(console);
 }
 

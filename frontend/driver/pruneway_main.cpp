@@ -1,40 +1,53 @@
 // pruneway: converts the BBS file listings of the working directory into BBS_DIRS.DBF and
-// starts the dupe finder on it.
+// starts the dupe finder on it, on the screen or, with --batch, without one.
 #include "common/program_contract.h"
 #include "common/project_version.h"
+#include "frontend/driver/batch_driver.h"
+#include "frontend/driver/command_line.h"
 #include "frontend/driver/main_driver.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
 #include "platform/terminal.h"
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
-constexpr const char* usage_text =
-    "Usage: pruneway\n"
-    "Run it in the BBS's listing directory. It asks its setup questions on an 80 x 25\n"
-    "colour screen, converts the listings into BBS_DIRS.DBF and offers to run the dupe\n"
-    "finder pairscan (stored beside them as pairscan.ovl), which writes BBS_DIRS.DUP.\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
-
-// The only command-line words pruneway takes; any other run reads nothing from its line.
-bool answered_command_line(int argc, char** argv)
+// The answer to --help, --version or a usage error; nothing when the line asks for a run.
+std::optional<int> answer_command_line(const PrunewayCommandLine& line)
 {
-    if (argc != 2)
-        return false;
-    if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(usage_text, stdout);
-        return true;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    switch (line.request) {
+    case ProgramRequest::help:
+        std::fputs(std::string(pruneway_help_text()).c_str(), stdout);
+        return exit_code::success;
+    case ProgramRequest::version:
         std::printf("pruneway %s\n", project_version);
-        return true;
+        return exit_code::success;
+    case ProgramRequest::usage_error:
+        std::fprintf(stderr, "pruneway: %s\n%s", line.usage_problem.c_str(),
+                     std::string(pruneway_usage_text()).c_str());
+        return exit_code::usage_error;
+    case ProgramRequest::interactive:
+    case ProgramRequest::batch:
+        break;
     }
-    return false;
+    return std::nullopt;
+}
+
+// The run options of a batch run that converts, read from the working directory before
+// anything there is touched; a usage error when the directory does not fit the options.
+std::optional<RunOptions> batch_run_options_or_refusal(const BatchOptions& batch)
+{
+    if (runs_finder_alone(batch))
+        return RunOptions{};
+    BatchRunOptions run = batch_run_options(batch);
+    if (run.usage_problem.empty())
+        return run.run;
+    std::fprintf(stderr, "pruneway: %s\n%s", run.usage_problem.c_str(),
+                 std::string(pruneway_usage_text()).c_str());
+    return std::nullopt;
 }
 
 // The text screen lives in shared memory, so that the dupe finder writes into it too.
@@ -60,9 +73,14 @@ void leave_terminal(RunEnd end, const Console& console, const RunState& state)
 
 int main(int argc, char** argv)
 {
-    if (answered_command_line(argc, argv))
-        return exit_code::success;
-    if (!terminal_shows_colour()) {
+    PrunewayCommandLine line = read_pruneway_command_line(argc, argv);
+    if (std::optional<int> status = answer_command_line(line))
+        return *status;
+    bool batch = line.request == ProgramRequest::batch;
+    std::optional<RunOptions> batch_options;
+    if (batch && !(batch_options = batch_run_options_or_refusal(line.batch)))
+        return exit_code::usage_error;
+    if (!batch && !terminal_shows_colour()) {
         print_plain_line("sorry----color monitors only");
         return exit_code::failure;
     }
@@ -73,6 +91,8 @@ int main(int argc, char** argv)
         return exit_code::failure;
     }
     report_oversized_writes_as_errors();
+    if (batch)
+        return run_batch(line.batch, *batch_options);
     TextScreen& screen = program_screen();
     int start_row = ask_start_row();
     read_operator_screen(screen);

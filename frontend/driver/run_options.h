@@ -7,7 +7,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The ranges that the setup questions check, which the batch run's options keep too.
+constexpr int highest_start = 500, highest_end = 999;
+constexpr int highest_header_column = 74;
+// The name line stands above the first entry line, so a first entry line of 1 would leave the
+// name-line question without an answer that passes; its field holds two digits.
+constexpr int lowest_first_entry_line = 2, highest_first_entry_line = 99;
+// The one-file mode's offered name, as wide as its field.
+constexpr std::string_view default_listing_file_name = "pcbfiles.lst";
 
 // Whether each listing is deleted once its records are on the disk: the delete answer Y
 // (in either case) deletes, any other answer keeps them.

@@ -1,5 +1,6 @@
 #include "frontend/driver/setup_questions.h"
 
+#include "frontend/listings/listing_reader.h"
 #include "frontend/run_error.h"
 #include "frontend/ui/field_editor.h"
 #include "frontend/ui/text_window.h"
@@ -14,12 +15,6 @@ namespace {
 // Colours of the answer fields: black on light grey, and bright white on red for the range.
 constexpr Colour field_foreground = colour::black, field_background = colour::light_grey;
 constexpr Colour range_foreground = colour::white, range_background = colour::red;
-
-constexpr int highest_start = 500, highest_end = 999;
-constexpr int highest_column = 74;
-// The name line stands above the first entry line, so a first entry line of 1 would leave the
-// name-line question without an answer that passes.
-constexpr int lowest_first_entry_line = 2;
 
 // Prints the lines of a question text with a line break between each two.
 void print_lines(Console& console, std::initializer_list<std::string_view> lines)
@@ -94,7 +89,7 @@ void fill_listing_list(RunOptions& options, std::int16_t start, std::int16_t end
 {
     options.listing_list.clear();
     for (int number = start; number <= end; ++number)
-        options.listing_list.push_back("dir" + std::to_string(number));
+        options.listing_list.push_back(dir_listing_name(number));
     options.first_directory_number = start;
 }
 
@@ -129,8 +124,7 @@ void ask_custom_layout(Console& console, HeaderLayout& layout)
     clear_window(console);
     layout.first_entry_line = ask_custom_number(
         console, {"In your file of filenames, what line", "contains the first actual file name ? "},
-        std::to_string(layout.first_entry_line), lowest_first_entry_line,
-        std::numeric_limits<std::int16_t>::max());
+        std::to_string(layout.first_entry_line), lowest_first_entry_line, highest_first_entry_line);
     print_line_break(console);
     // Every name line above the first entry line fits the field: it is as wide as the first
     // entry line's digits.
@@ -141,10 +135,11 @@ void ask_custom_layout(Console& console, HeaderLayout& layout)
     print_line_break(console);
     layout.name_column =
         ask_custom_number(console, {"What is the left column of the directory NAME ? "},
-                          std::to_string(layout.name_column), 1, highest_column);
+                          std::to_string(layout.name_column), 1, highest_header_column);
     print_line_break(console);
-    layout.number_column = ask_custom_number(
-        console, {"What is the left column of the directory NUMBER ? "}, " 0", 0, highest_column);
+    layout.number_column =
+        ask_custom_number(console, {"What is the left column of the directory NUMBER ? "}, " 0", 0,
+                          highest_header_column);
     print_line_break(console);
 }
 
@@ -184,7 +179,7 @@ std::string ask_listing_file_name(Console& console)
     clear_window(console);
     print_line_breaks(console, 2);
     print_text(console, "What is the file name of the 1 file ? ");
-    std::string name = "pcbfiles.lst";
+    std::string name(default_listing_file_name);
     edit_field(console, "all", name, field_foreground, field_background);
     return name;
 }

@@ -121,6 +121,22 @@ bool is_listing_name(const std::string& name)
            last_three != "DIZ";
 }
 
+// The number that a name of the DIRxx mode stands for, in any case and without leading zeros;
+// 0 for another name.
+int dir_number_of(const std::string& name)
+{
+    std::string upper = upper_case_name(name);
+    if (!upper.starts_with("DIR") || upper.size() == 3 || upper.size() > 6 || upper[3] == '0')
+        return 0;
+    int number = 0;
+    for (char character : std::string_view(upper).substr(3)) {
+        if (character < '0' || character > '9')
+            return 0;
+        number = number * 10 + (character - '0');
+    }
+    return number <= max_listings ? number : 0;
+}
+
 // The value of the decimal number at the start of the text, a fraction after its point
 // included; 0 when it starts with no digit or point.
 double decimal_value(std::string_view text)
@@ -181,6 +197,25 @@ std::vector<std::string> scan_names_mode_listings()
             listings.push_back(name);
     }
     return listings;
+}
+
+std::string dir_listing_name(int number)
+{
+    return "dir" + std::to_string(number);
+}
+
+int highest_dir_listing_number()
+{
+    std::vector<int> numbers;
+    for (const std::string& name : list_plain_files())
+        if (int number = dir_number_of(name); number > 0)
+            numbers.push_back(number);
+    std::sort(numbers.begin(), numbers.end(), std::greater<>());
+    // The DIRxx mode opens a name that is not in lower case only when no other name matches it.
+    for (int number : numbers)
+        if (find_plain_file(dir_listing_name(number)))
+            return number;
+    return 0;
 }
 
 std::string_view listing_file_name(std::string_view name)

@@ -38,6 +38,13 @@ struct Listing {
 // and the system's own files, at most 999.
 std::vector<std::string> scan_names_mode_listings();
 
+// The listing of the DIRxx mode that stands for the number: "dir" and its decimal digits.
+std::string dir_listing_name(int number);
+
+// The highest number from 1 to 999 whose DIRxx listing is present, as the DIRxx mode opens it
+// (its name in any case); 0 when there is none.
+int highest_dir_listing_number();
+
 // Opens the listing of this DOS name (trailing blanks are not part of it).
 Listing open_listing(std::string_view name);
 

@@ -1,0 +1,338 @@
+#include "frontend/driver/batch_options.h"
+
+#include "frontend/listings/listing_reader.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr BatchOptionName option_names[] = {
+    {BatchOption::naming, "naming", true},
+    {BatchOption::start, "start", true},
+    {BatchOption::end, "end", true},
+    {BatchOption::listing, "listing", true},
+    {BatchOption::header, "header", true},
+    {BatchOption::delete_listings, "delete", false},
+    {BatchOption::no_finder, "no-finder", false},
+    {BatchOption::match, "match", true},
+    {BatchOption::codes, "codes", true},
+    {BatchOption::csv, csv_option.substr(2), true},
+    {BatchOption::json, json_option.substr(2), true},
+    {BatchOption::text, text_option.substr(2), true},
+    {BatchOption::keep, keep_option.substr(2), true},
+};
+
+// The options that only a conversion uses, and those that only the dupe finder uses.
+constexpr BatchOption conversion_options[] = {BatchOption::end, BatchOption::header,
+                                              BatchOption::delete_listings,
+                                              BatchOption::no_finder};
+constexpr BatchOption finder_options[] = {BatchOption::match, BatchOption::codes,
+                                          BatchOption::csv,   BatchOption::json,
+                                          BatchOption::text,  BatchOption::keep};
+
+// "--naming=x": the option as given, for the problem it has.
+std::string given_as(BatchOption option, std::string_view value)
+{
+    return option_text(option) + "=" + std::string(value);
+}
+
+// A value named by one of the words; its place among them.
+std::optional<std::size_t> word_index(std::string_view value,
+                                      std::initializer_list<std::string_view> words)
+{
+    for (std::size_t index = 0; index < words.size(); ++index)
+        if (words.begin()[index] == value)
+            return index;
+    return std::nullopt;
+}
+
+std::string unknown_word(std::string_view what, BatchOption option, std::string_view value,
+                         std::string_view choice)
+{
+    return "unknown " + std::string(what) + " '" + std::string(value) + "': " +
+           option_text(option) + "=" + std::string(choice);
+}
+
+// The decimal digits' value when it lies from lowest to highest.
+std::optional<int> number_in_range(std::string_view digits, int lowest, int highest)
+{
+    int number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    bool all_digits = !digits.empty() && digits.front() != '-' && digits.front() != '+';
+    if (!all_digits || error != std::errc{} || end != digits.data() + digits.size() ||
+        number < lowest || number > highest)
+        return std::nullopt;
+    return number;
+}
+
+std::string range_text(int lowest, int highest)
+{
+    return "a number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+// Sets the number when the value is one from lowest to highest.
+std::string take_range_number(int& number, BatchOption option, std::string_view value,
+                              int lowest, int highest)
+{
+    std::optional<int> taken = number_in_range(value, lowest, highest);
+    if (!taken)
+        return given_as(option, value) + " is not " + range_text(lowest, highest);
+    number = *taken;
+    return {};
+}
+
+std::string take_naming(BatchOptions& options, std::string_view value)
+{
+    constexpr NamingMode modes[] = {NamingMode::dir_numbers, NamingMode::names,
+                                    NamingMode::one_file};
+    std::optional<std::size_t> index = word_index(value, {"dirxx", "names", "one-file"});
+    if (!index)
+        return unknown_word("naming", BatchOption::naming, value, "dirxx, names or one-file");
+    options.naming_mode = modes[*index];
+    return {};
+}
+
+std::string take_listing_name(BatchOptions& options, std::string_view value)
+{
+    if (value.empty())
+        return "--listing needs a file name: --listing=NAME";
+    if (value.find('/') != std::string_view::npos)
+        return given_as(BatchOption::listing, value) +
+               " is not a name of the listing directory: give it without a path";
+    if (value.size() > default_listing_file_name.size())
+        return given_as(BatchOption::listing, value) + " is longer than " +
+               std::to_string(default_listing_file_name.size()) + " characters";
+    options.listing_name = value;
+    return {};
+}
+
+// The custom layout FIRST,NAMELINE,NAMECOL,NUMCOL, each number in the range of its question.
+std::string take_custom_layout(BatchOptions& options, std::string_view value)
+{
+    std::vector<std::string_view> parts;
+    std::size_t part_start = 0;
+    for (std::size_t comma; (comma = value.find(',', part_start)) != std::string_view::npos;
+         part_start = comma + 1)
+        parts.push_back(value.substr(part_start, comma - part_start));
+    parts.push_back(value.substr(part_start));
+    if (parts.size() != 4)
+        return unknown_word("header", BatchOption::header, value,
+                            "h, w or FIRST,NAMELINE,NAMECOL,NUMCOL");
+    std::string given = given_as(BatchOption::header, value) + ": the ";
+    std::optional<int> first =
+        number_in_range(parts[0], lowest_first_entry_line, highest_first_entry_line);
+    if (!first)
+        return given + "first entry line is " +
+               range_text(lowest_first_entry_line, highest_first_entry_line);
+    std::optional<int> name_line = number_in_range(parts[1], 1, *first - 1);
+    if (!name_line)
+        return given + "name line is " + range_text(1, *first - 1);
+    std::optional<int> name_column = number_in_range(parts[2], 1, highest_header_column);
+    if (!name_column)
+        return given + "name column is " + range_text(1, highest_header_column);
+    std::optional<int> number_column = number_in_range(parts[3], 0, highest_header_column);
+    if (!number_column)
+        return given + "number column is " + range_text(0, highest_header_column);
+    options.header_layout = {static_cast<std::int16_t>(*first), static_cast<std::int16_t>(*name_line),
+                             static_cast<std::int16_t>(*name_column),
+                             static_cast<std::int16_t>(*number_column)};
+    return {};
+}
+
+std::string take_header(BatchOptions& options, std::string_view value)
+{
+    if (value == "h" || value == "H") {
+        options.header_layout = channel1_layout;
+        return {};
+    }
+    if (value == "w" || value == "W") {
+        options.header_layout = wolkin_layout;
+        return {};
+    }
+    return take_custom_layout(options, value);
+}
+
+std::string take_match(BatchOptions& options, std::string_view value)
+{
+    constexpr MatchMode modes[] = {MatchMode::full_name, MatchMode::short_name};
+    std::optional<std::size_t> index = word_index(value, {"full", "short"});
+    if (!index)
+        return unknown_word("match", BatchOption::match, value, "full or short");
+    options.finder_choice.match_mode = modes[*index];
+    return {};
+}
+
+std::string take_codes(BatchOptions& options, std::string_view value)
+{
+    constexpr PrinterCodeSet code_sets[] = {PrinterCodeSet::none, PrinterCodeSet::epson,
+                                            PrinterCodeSet::laserjet};
+    std::optional<std::size_t> index = word_index(value, {"none", "epson", "laserjet"});
+    if (!index)
+        return unknown_word("codes", BatchOption::codes, value, "none, epson or laserjet");
+    options.finder_choice.printer_codes = code_sets[*index];
+    return {};
+}
+
+std::string take_export(BatchOptions& options, BatchOption option, std::string_view value)
+{
+    std::string problem;
+    take_export_argument(given_as(option, value), options.exports, problem);
+    return problem;
+}
+
+bool was_given(const std::vector<BatchOption>& given, BatchOption option)
+{
+    return std::find(given.begin(), given.end(), option) != given.end();
+}
+
+// The first of the options that was given, if any.
+std::optional<BatchOption> first_given(const std::vector<BatchOption>& given,
+                                       std::span<const BatchOption> options)
+{
+    for (BatchOption option : options)
+        if (was_given(given, option))
+            return option;
+    return std::nullopt;
+}
+
+// An option that has no use beside the mode or the other options chosen, or a range that ends
+// below its start.
+std::string combination_problem(const BatchOptions& options,
+                                  const std::vector<BatchOption>& given)
+{
+    bool dir_numbers = options.naming_mode == NamingMode::dir_numbers;
+    for (BatchOption option : {BatchOption::start, BatchOption::end})
+        if (!dir_numbers && was_given(given, option))
+            return option_text(option) + " is an option of --naming=dirxx";
+    if (options.naming_mode != NamingMode::one_file && was_given(given, BatchOption::listing))
+        return "--listing is an option of --naming=one-file";
+    if (std::optional<BatchOption> option = first_given(given, conversion_options);
+        option && runs_finder_alone(options))
+        return option_text(*option) +
+               " has no use with --start=0, which runs the dupe finder alone";
+    if (std::optional<BatchOption> option = first_given(given, finder_options);
+        option && options.finder_use == FinderUse::leave_out)
+        return option_text(*option) + " has no use with --no-finder";
+    if (options.end && *options.end < options.start)
+        return "--end=" + std::to_string(*options.end) + " lies below --start=" +
+               std::to_string(options.start);
+    return {};
+}
+
+std::vector<std::string> listing_list_of(const BatchOptions& options, int end)
+{
+    std::vector<std::string> listings;
+    switch (options.naming_mode) {
+    case NamingMode::dir_numbers:
+        for (int number = options.start; number <= end; ++number)
+            listings.push_back(dir_listing_name(number));
+        break;
+    case NamingMode::one_file:
+        listings.push_back(options.listing_name);
+        break;
+    case NamingMode::names:
+        listings = scan_names_mode_listings();
+        break;
+    }
+    return listings;
+}
+
+// An export in the working directory under the name of a listing would replace it.
+std::string export_over_listing_problem(const ExportOptions& exports,
+                                        const std::vector<std::string>& listings)
+{
+    for (const ExportFile& file : exports.files)
+        for (const std::string& listing : listings)
+            if (names_working_file(file.path, listing))
+                return std::string(option_of(file.format)) + "=" + file.path +
+                       " would replace the listing " + listing;
+    return {};
+}
+
+} // namespace
+
+std::span<const BatchOptionName> batch_option_names()
+{
+    return option_names;
+}
+
+std::string option_text(BatchOption option)
+{
+    auto entry = std::find_if(std::begin(option_names), std::end(option_names),
+                              [&](const BatchOptionName& name) { return name.option == option; });
+    return "--" + std::string(entry->name);
+}
+
+std::string take_batch_option(BatchOptions& options, BatchOption option, std::string_view value)
+{
+    int end = 0;
+    std::string problem;
+    switch (option) {
+    case BatchOption::naming:
+        return take_naming(options, value);
+    case BatchOption::start:
+        return take_range_number(options.start, option, value, 0, highest_start);
+    case BatchOption::end:
+        problem = take_range_number(end, option, value, 1, highest_end);
+        if (problem.empty())
+            options.end = end;
+        return problem;
+    case BatchOption::listing:
+        return take_listing_name(options, value);
+    case BatchOption::header:
+        return take_header(options, value);
+    case BatchOption::delete_listings:
+        options.delete_listings = DeleteListings::yes;
+        return {};
+    case BatchOption::no_finder:
+        options.finder_use = FinderUse::leave_out;
+        return {};
+    case BatchOption::match:
+        return take_match(options, value);
+    case BatchOption::codes:
+        return take_codes(options, value);
+    case BatchOption::csv:
+    case BatchOption::json:
+    case BatchOption::text:
+    case BatchOption::keep:
+        return take_export(options, option, value);
+    }
+    return {};
+}
+
+std::string batch_options_problem(const BatchOptions& options,
+                                  const std::vector<BatchOption>& given)
+{
+    if (std::string problem = combination_problem(options, given); !problem.empty())
+        return problem;
+    return export_files_problem(options.exports.files);
+}
+
+bool runs_finder_alone(const BatchOptions& options)
+{
+    return options.naming_mode == NamingMode::dir_numbers && options.start == 0;
+}
+
+BatchRunOptions batch_run_options(const BatchOptions& options)
+{
+    BatchRunOptions result;
+    int end = options.end.value_or(0);
+    if (options.naming_mode == NamingMode::dir_numbers && !options.end) {
+        end = highest_dir_listing_number();
+        if (end < options.start) {
+            result.usage_problem = "no DIRxx listing from dir" + std::to_string(options.start) +
+                                   " up in the working directory: give --end=N";
+            return result;
+        }
+    }
+    RunOptions& run = result.run;
+    run.naming_mode = options.naming_mode;
+    run.listing_list = listing_list_of(options, end);
+    run.first_directory_number =
+        static_cast<std::int16_t>(options.naming_mode == NamingMode::dir_numbers ? options.start : 1);
+    run.header_layout = options.header_layout;
+    run.delete_listings = options.delete_listings;
+    result.usage_problem = export_over_listing_problem(options.exports, run.listing_list);
+    return result;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The options of pruneway's batch run: the answers of the setup questions and of the finder
+// questions taken from the command line, under the ranges and checks of the questions, and
+// the run options that they give in the working directory. A value that a question would ask
+// again is a usage problem here: one line that names it.
+
+#include "common/export_options.h"
+#include "frontend/driver/run_options.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whether the batch run starts the dupe finder after the conversion.
+enum class FinderUse { run, leave_out };
+
+// Owned by pruneway's main; filled from the command line and unchanged after it.
+struct BatchOptions {
+    NamingMode naming_mode = NamingMode::dir_numbers;
+    int start = 1;          // 0: the dupe finder alone on the table of an earlier run
+    std::optional<int> end; // when not given: the highest DIRxx number present
+    std::string listing_name = "pcbfiles.lst";
+    HeaderLayout header_layout = channel1_layout;
+    DeleteListings delete_listings = DeleteListings::no;
+    FinderUse finder_use = FinderUse::run;
+    FinderChoice finder_choice{MatchMode::full_name, PrinterCodeSet::none};
+    ExportOptions exports;
+};
+
+// The options that the batch run takes, each a GNU long option with a value or without.
+enum class BatchOption {
+    naming,
+    start,
+    end,
+    listing,
+    header,
+    delete_listings,
+    no_finder,
+    match,
+    codes,
+    csv,
+    json,
+    text,
+    keep,
+};
+
+struct BatchOptionName {
+    BatchOption option;
+    std::string_view name; // without its leading "--"
+    bool takes_value;
+};
+
+// Every option of the batch run, in the order --help lists them.
+std::span<const BatchOptionName> batch_option_names();
+
+// The option as it is written, such as "--start".
+std::string option_text(BatchOption option);
+
+// Takes the option's value into the options; the problem when the option takes no such value,
+// else empty.
+std::string take_batch_option(BatchOptions& options, BatchOption option, std::string_view value);
+
+// The problem of the options taken together (an option that has no use beside another one
+// that was given, two exports of one file, an export over a file the run uses), else empty.
+std::string batch_options_problem(const BatchOptions& options,
+                                  const std::vector<BatchOption>& given);
+
+// True when the options ask for the dupe finder alone, on the table of an earlier run.
+bool runs_finder_alone(const BatchOptions& options);
+
+// The run options of a batch run that converts, its listing list read from the working
+// directory as the interactive run reads it; or the problem when the directory does not fit
+// the options: no DIRxx listing to end the range with, or an export that would replace a
+// listing of the run.
+struct BatchRunOptions {
+    RunOptions run;
+    std::string usage_problem;
+};
+BatchRunOptions batch_run_options(const BatchOptions& options);

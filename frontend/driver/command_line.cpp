@@ -1,0 +1,183 @@
+#include "frontend/driver/command_line.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view usage_text = "Usage: pruneway\n"
+                                        "       pruneway --batch [OPTION]...\n"
+                                        "       pruneway --help | --version\n";
+
+constexpr std::string_view help_text =
+    "Usage: pruneway\n"
+    "       pruneway --batch [OPTION]...\n"
+    "       pruneway --help | --version\n"
+    "\n"
+    "Run it in the BBS's listing directory. Alone, it asks its setup questions on an\n"
+    "80 x 25 colour screen, converts the listings into BBS_DIRS.DBF and offers to run\n"
+    "the dupe finder pairscan (stored beside them as pairscan.ovl), which writes\n"
+    "BBS_DIRS.DUP.\n"
+    "\n"
+    "With --batch it does the same without a screen, for scheduled jobs and scripts,\n"
+    "the answers taken from these options (the default in brackets):\n"
+    "  --naming=dirxx|names|one-file  how the listings are named [dirxx]\n"
+    "  --start=N         the first DIRxx number, 0 to 500 [1]; 0 runs the dupe finder\n"
+    "                    alone on the table of an earlier run\n"
+    "  --end=N           the last DIRxx number, START to 999 [the highest one here]\n"
+    "  --listing=NAME    the one file of --naming=one-file [pcbfiles.lst]\n"
+    "  --header=h|w|FIRST,NAMELINE,NAMECOL,NUMCOL  the header layout [h]\n"
+    "  --delete          delete each listing once its records are safely on disk\n"
+    "  --no-finder       do not run the dupe finder\n"
+    "  --match=full|short  match full names or their first six characters [full]\n"
+    "  --codes=none|epson|laserjet  printer codes in BBS_DIRS.DUP [none]\n"
+    "  --csv=FILE, --json=FILE, --text=FILE  export the dupe groups, as pairscan does\n"
+    "  --keep=newest|largest|first-area  the copy of each group to keep [newest]\n"
+    "It prints a line for each listing and the summary on standard output, and its\n"
+    "errors on standard error. Exit status: 0 when the run and the dupe finder\n"
+    "succeeded, 1 after an error or a failed dupe finder, 2 for a usage error.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Example: pruneway --batch --end=40 --match=short --text=BBS_DUPES.TXT\n";
+
+// getopt_long's codes of the options that are not the batch run's; those are coded by their
+// place among batch_option_names() from batch_option_code on.
+constexpr int batch_code = 1000, help_code = 1001, version_code = 1002;
+constexpr int batch_option_code = 1100;
+
+std::vector<option> long_options()
+{
+    std::vector<option> options{{"batch", no_argument, nullptr, batch_code},
+                                {"help", no_argument, nullptr, help_code},
+                                {"version", no_argument, nullptr, version_code}};
+    int code = batch_option_code;
+    // Each name ends where its text in the program ends, so its data is a C string.
+    for (const BatchOptionName& name : batch_option_names())
+        options.push_back({name.name.data(), name.takes_value ? required_argument : no_argument,
+                           nullptr, code++});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+std::string long_name_of(const std::vector<option>& options, int code)
+{
+    for (const option& entry : options)
+        if (entry.name != nullptr && entry.val == code)
+            return std::string("--") + entry.name;
+    return {};
+}
+
+// Why getopt_long refused the argument: a short option, an unknown or ambiguous long one, or
+// a value given to an option that takes none.
+std::string refused_option_problem(const std::vector<option>& options, std::string_view argument,
+                                   int option_code)
+{
+    if (option_code >= batch_code)
+        return long_name_of(options, option_code) + " takes no value";
+    if (option_code != 0 || !argument.starts_with("--"))
+        return "unknown option '" +
+               (option_code != 0 ? std::string("-") + static_cast<char>(option_code)
+                                 : std::string(argument)) +
+               "'";
+    std::string_view name = argument.substr(2, argument.find('=') - 2);
+    long matches = std::count_if(options.begin(), options.end(), [&](const option& entry) {
+        return entry.name != nullptr && std::string_view(entry.name).starts_with(name);
+    });
+    return std::string(matches > 1 ? "ambiguous" : "unknown") + " option '--" + std::string(name) +
+           "'";
+}
+
+// What the line asks for, before the options are checked together.
+struct OptionsRead {
+    bool batch = false;
+    bool help = false;
+    bool version = false;
+    std::vector<BatchOption> given;
+    std::string problem; // the first one met
+};
+
+void take_option(OptionsRead& read, BatchOptions& batch, int code, const char* value)
+{
+    std::string problem;
+    if (code == batch_code)
+        read.batch = true;
+    else if (code == help_code)
+        read.help = true;
+    else if (code == version_code)
+        read.version = true;
+    else {
+        BatchOption option = batch_option_names()[code - batch_option_code].option;
+        read.given.push_back(option);
+        problem = take_batch_option(batch, option, value != nullptr ? value : "");
+    }
+    if (read.problem.empty())
+        read.problem = problem;
+}
+
+OptionsRead read_options(std::vector<char*>& pointers, BatchOptions& batch)
+{
+    std::vector<option> options = long_options();
+    OptionsRead read;
+    int count = static_cast<int>(pointers.size()) - 1;
+    opterr = 0;
+    optind = 0; // glibc starts its scan anew
+    for (int code; (code = getopt_long(count, pointers.data(), ":", options.data(), nullptr)) != -1;) {
+        std::string problem;
+        if (code == '?')
+            problem = refused_option_problem(options, pointers[optind - 1], optopt);
+        else if (code == ':')
+            problem = long_name_of(options, optopt) + " needs a value";
+        else
+            take_option(read, batch, code, optarg);
+        if (read.problem.empty())
+            read.problem = problem;
+    }
+    if (read.problem.empty() && optind < count)
+        read.problem = "unexpected argument '" + std::string(pointers[optind]) + "'";
+    return read;
+}
+
+} // namespace
+
+PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* const* arguments)
+{
+    // getopt_long reorders what it reads; the caller's arguments stay as they are.
+    std::vector<std::string> copies(arguments, arguments + argument_count);
+    std::vector<char*> pointers;
+    for (std::string& copy : copies)
+        pointers.push_back(copy.data());
+    pointers.push_back(nullptr);
+    PrunewayCommandLine line;
+    OptionsRead read = read_options(pointers, line.batch);
+    line.usage_problem = read.problem;
+    if (line.usage_problem.empty() && !read.help && !read.version) {
+        if (!read.batch && !read.given.empty())
+            line.usage_problem = option_text(read.given.front()) + " is an option of --batch";
+        else if (read.batch)
+            line.usage_problem = batch_options_problem(line.batch, read.given);
+    }
+    if (!line.usage_problem.empty())
+        line.request = ProgramRequest::usage_error;
+    else if (read.help)
+        line.request = ProgramRequest::help;
+    else if (read.version)
+        line.request = ProgramRequest::version;
+    else if (read.batch)
+        line.request = ProgramRequest::batch;
+    return line;
+}
+
+std::string_view pruneway_help_text()
+{
+    return help_text;
+}
+
+std::string_view pruneway_usage_text()
+{
+    return usage_text;
+}
