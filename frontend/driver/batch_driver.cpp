@@ -32,8 +32,7 @@ BatchSummary convert_listings(const RunOptions& run_options, const BatchOutput& 
 
 // Runs the dupe finder and takes its end into the summary; ends the program by a signal that
 // came while it ran. No export of an earlier run is left when this run wrote no report.
-bool run_finder_into(BatchSummary& summary, const BatchOptions& options,
-                     const BatchOutput& output)
+bool run_finder_into(BatchSummary& summary, const BatchOptions& options, const BatchOutput& output)
 {
     BatchFinderRun run = run_batch_finder(options, output);
     if (run.outcome == BatchFinderOutcome::interrupted)

@@ -52,7 +52,8 @@ std::vector<std::string> finder_screen_lines(const TextScreen& screen)
             text.push_back(static_cast<char>(character_at(screen, row, column)));
         std::size_t first = text.find_first_not_of(' ');
         if (first != std::string::npos)
-            lines.push_back(glyphs_in_utf8(text.substr(first, text.find_last_not_of(' ') + 1 - first)));
+            lines.push_back(
+                glyphs_in_utf8(text.substr(first, text.find_last_not_of(' ') + 1 - first)));
     }
     return lines;
 }

@@ -15,7 +15,14 @@
 // written but an export not (the finder's status 3); a refusal, which writes no report (the
 // finder's status 0 without its group count); a failure (another status, or a signal); no
 // finder to run; or a signal to end pruneway came while it ran.
-enum class BatchFinderOutcome { report_written, export_failed, refused, failed, missing, interrupted };
+enum class BatchFinderOutcome {
+    report_written,
+    export_failed,
+    refused,
+    failed,
+    missing,
+    interrupted
+};
 
 struct BatchFinderRun {
     BatchFinderOutcome outcome = BatchFinderOutcome::missing;

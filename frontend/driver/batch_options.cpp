@@ -25,8 +25,7 @@ constexpr BatchOptionName option_names[] = {
 
 // The options that only a conversion uses, and those that only the dupe finder uses.
 constexpr BatchOption conversion_options[] = {BatchOption::end, BatchOption::header,
-                                              BatchOption::delete_listings,
-                                              BatchOption::no_finder};
+                                              BatchOption::delete_listings, BatchOption::no_finder};
 constexpr BatchOption finder_options[] = {BatchOption::match, BatchOption::codes,
                                           BatchOption::csv,   BatchOption::json,
                                           BatchOption::text,  BatchOption::keep};
@@ -50,8 +49,8 @@ std::optional<std::size_t> word_index(std::string_view value,
 std::string unknown_word(std::string_view what, BatchOption option, std::string_view value,
                          std::string_view choice)
 {
-    return "unknown " + std::string(what) + " '" + std::string(value) + "': " +
-           option_text(option) + "=" + std::string(choice);
+    return "unknown " + std::string(what) + " '" + std::string(value) +
+           "': " + option_text(option) + "=" + std::string(choice);
 }
 
 // The decimal digits' value when it lies from lowest to highest.
@@ -72,8 +71,8 @@ std::string range_text(int lowest, int highest)
 }
 
 // Sets the number when the value is one from lowest to highest.
-std::string take_range_number(int& number, BatchOption option, std::string_view value,
-                              int lowest, int highest)
+std::string take_range_number(int& number, BatchOption option, std::string_view value, int lowest,
+                              int highest)
 {
     std::optional<int> taken = number_in_range(value, lowest, highest);
     if (!taken)
@@ -134,9 +133,9 @@ std::string take_custom_layout(BatchOptions& options, std::string_view value)
     std::optional<int> number_column = number_in_range(parts[3], 0, highest_header_column);
     if (!number_column)
         return given + "number column is " + range_text(0, highest_header_column);
-    options.header_layout = {static_cast<std::int16_t>(*first), static_cast<std::int16_t>(*name_line),
-                             static_cast<std::int16_t>(*name_column),
-                             static_cast<std::int16_t>(*number_column)};
+    options.header_layout = {
+        static_cast<std::int16_t>(*first), static_cast<std::int16_t>(*name_line),
+        static_cast<std::int16_t>(*name_column), static_cast<std::int16_t>(*number_column)};
     return {};
 }
 
@@ -198,8 +197,7 @@ std::optional<BatchOption> first_given(const std::vector<BatchOption>& given,
 
 // An option that has no use beside the mode or the other options chosen, or a range that ends
 // below its start.
-std::string combination_problem(const BatchOptions& options,
-                                  const std::vector<BatchOption>& given)
+std::string combination_problem(const BatchOptions& options, const std::vector<BatchOption>& given)
 {
     bool dir_numbers = options.naming_mode == NamingMode::dir_numbers;
     for (BatchOption option : {BatchOption::start, BatchOption::end})
@@ -215,8 +213,8 @@ std::string combination_problem(const BatchOptions& options,
         option && options.finder_use == FinderUse::leave_out)
         return option_text(*option) + " has no use with --no-finder";
     if (options.end && *options.end < options.start)
-        return "--end=" + std::to_string(*options.end) + " lies below --start=" +
-               std::to_string(options.start);
+        return "--end=" + std::to_string(*options.end) +
+               " lies below --start=" + std::to_string(options.start);
     return {};
 }
 
@@ -329,8 +327,8 @@ BatchRunOptions batch_run_options(const BatchOptions& options)
     RunOptions& run = result.run;
     run.naming_mode = options.naming_mode;
     run.listing_list = listing_list_of(options, end);
-    run.first_directory_number =
-        static_cast<std::int16_t>(options.naming_mode == NamingMode::dir_numbers ? options.start : 1);
+    run.first_directory_number = static_cast<std::int16_t>(
+        options.naming_mode == NamingMode::dir_numbers ? options.start : 1);
     run.header_layout = options.header_layout;
     run.delete_listings = options.delete_listings;
     result.usage_problem = export_over_listing_problem(options.exports, run.listing_list);

@@ -126,7 +126,8 @@ OptionsRead read_options(std::vector<char*>& pointers, BatchOptions& batch)
     int count = static_cast<int>(pointers.size()) - 1;
     opterr = 0;
     optind = 0; // glibc starts its scan anew
-    for (int code; (code = getopt_long(count, pointers.data(), ":", options.data(), nullptr)) != -1;) {
+    for (int code;
+         (code = getopt_long(count, pointers.data(), ":", options.data(), nullptr)) != -1;) {
         std::string problem;
         if (code == '?')
             problem = refused_option_problem(options, pointers[optind - 1], optopt);

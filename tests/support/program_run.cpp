@@ -1,0 +1,111 @@
+#include "tests/support/program_run.h"
+
+#include "platform/directory_lock.h"
+#include "platform/shared_screen.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string_view>
+
+extern char** environ;
+
+namespace {
+// The environment without descriptor variables, and with those of the setting.
+std::vector<std::string> child_environment(const StartSetting& setting)
+{
+    std::vector<std::string> variables;
+    std::string screen_prefix = std::string(shared_screen_variable) + "=";
+    std::string lock_prefix = std::string(directory_lock_variable) + "=";
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (!std::string_view(*variable).starts_with(screen_prefix) &&
+            !std::string_view(*variable).starts_with(lock_prefix))
+            variables.emplace_back(*variable);
+    if (setting.screen_descriptor)
+        variables.push_back(screen_prefix + std::to_string(*setting.screen_descriptor));
+    if (setting.lock_variable_value)
+        variables.push_back(lock_prefix + *setting.lock_variable_value);
+    return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Everything that comes through the descriptor until its writers close it.
+std::string read_to_end(int descriptor)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t count; (count = read(descriptor, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    close(descriptor);
+    return bytes;
+}
+
+// In the child, before the program is started.
+void apply_setting(const StartSetting& setting)
+{
+    if (setting.own_session)
+        setsid();
+    if (setting.input == StandardInput::closed) {
+        close(STDIN_FILENO);
+    } else if (setting.input == StandardInput::null_device) {
+        int null_device = open("/dev/null", O_RDONLY);
+        dup2(null_device, STDIN_FILENO);
+        close(null_device);
+    }
+    if (setting.file_size_limit_bytes) {
+        rlimit limit{*setting.file_size_limit_bytes, *setting.file_size_limit_bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+}
+} // namespace
+
+StartedProgram start_program(const std::string& program, std::vector<std::string> arguments,
+                             const StartSetting& setting)
+{
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv = pointers_to(arguments);
+    std::vector<std::string> variables = child_environment(setting);
+    std::vector<char*> envp = pointers_to(variables);
+    int output_ends[2] = {-1, -1};
+    int error_ends[2] = {-1, -1};
+    if (pipe2(output_ends, O_CLOEXEC) != 0 || pipe2(error_ends, O_CLOEXEC) != 0)
+        return {};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(output_ends[1], STDOUT_FILENO);
+        dup2(error_ends[1], STDERR_FILENO);
+        apply_setting(setting);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(output_ends[1]);
+    close(error_ends[1]);
+    return {child, output_ends[0], error_ends[0]};
+}
+
+ProgramRun finish_program(const StartedProgram& started)
+{
+    ProgramRun run;
+    run.output = read_to_end(started.output);
+    run.errors = read_to_end(started.errors);
+    int status = 0;
+    waitpid(started.process, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.ending_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+ProgramRun run_program(const std::string& program, std::vector<std::string> arguments,
+                       const StartSetting& setting)
+{
+    return finish_program(start_program(program, std::move(arguments), setting));
+}
