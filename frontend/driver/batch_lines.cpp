@@ -106,8 +106,8 @@ std::string listing_line(std::string_view file_name, int number, std::string_vie
 {
     return filled(std::string(file_name), file_name_width) +
            right_aligned(printed_number(number), number_width) +
-           filled(glyphs_in_utf8(directory_name), directory_name_width) + size_field(size_bytes) +
-           " " + std::string(ending_text(ending));
+           glyphs_in_utf8(filled(std::string(directory_name), directory_name_width)) +
+           size_field(size_bytes) + " " + std::string(ending_text(ending));
 }
 
 ListingLoopSink listing_lines_sink(ListingLines& lines)
