@@ -125,5 +125,9 @@ bool truncate_file(File& file, std::uint64_t size);
 // Puts what was written on the disk.
 bool flush_to_disk(File& file);
 
+// Opens /dev/null on each of standard input, output and error that is closed, so that no file
+// the program opens takes its number: a job may be started with standard input closed.
+void open_closed_standard_descriptors();
+
 // Makes a write past the file size limit fail with EFBIG instead of ending the program.
 void report_oversized_writes_as_errors();

@@ -419,3 +419,14 @@ void report_oversized_writes_as_errors()
 {
     signal(SIGXFSZ, SIG_IGN);
 }
+
+void open_closed_standard_descriptors()
+{
+    // In this order the lowest free number is always the closed one.
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        [[maybe_unused]] int opened =
+            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}

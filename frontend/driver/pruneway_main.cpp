@@ -73,6 +73,7 @@ void leave_terminal(RunEnd end, const Console& console, const RunState& state)
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
     PrunewayCommandLine line = read_pruneway_command_line(argc, argv);
     if (std::optional<int> status = answer_command_line(line))
         return *status;

@@ -36,9 +36,9 @@ TEST(ListingLine, NumberNameSizeAndEndingInColumns)
     EXPECT_EQ(listing_line("dir7", 7, "", std::nullopt, ListingEnding::not_found),
               "dir7           7                                    not found");
     // The PC characters of a listing's header in UTF-8; a long file name pushes the rest on.
-    EXPECT_EQ(listing_line("ARCHIVE.LISTING", 2, "Caf\x82 \xcd\xcd", 2048,
-                           ListingEnding::read_errors),
-              "ARCHIVE.LISTING   2 Caf\u00e9 \u2550\u2550" + std::string(24, ' ') + "2 k read errors");
+    EXPECT_EQ(
+        listing_line("ARCHIVE.LISTING", 2, "Caf\x82 \xcd\xcd", 2048, ListingEnding::read_errors),
+        "ARCHIVE.LISTING   2 Caf\u00e9 \u2550\u2550" + std::string(24, ' ') + "2 k read errors");
 }
 
 TEST(ListingLinesSink, ALineForEveryListingByHowItEnded)

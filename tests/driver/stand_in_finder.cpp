@@ -1,7 +1,7 @@
 // A stand-in for the dupe finder in hand-off tests. It notes in stand_in_run.txt what it was
-// given and what it found, writes a group count of 12 into the screen it was handed, and
-// leaves its name index behind, as the dupe finder does when it cannot create its report.
-// Files of the working directory make it behave otherwise:
+// given (the tail, and the further arguments after it) and what it found, writes a group count of
+// 12 into the screen it was handed, and leaves its name index behind, as the dupe finder does when
+// it cannot create its report. Files of the working directory make it behave otherwise:
 //   stand_in_stores_itself    it also leaves a pairscan.ovl of its own
 //   stand_in_exit_status      it ends with the status that the file holds
 //   stand_in_signals_parent   it sends SIGTERM to the program that started it and never ends
@@ -44,6 +44,10 @@ void note_run(int argument_count, char** arguments, const TextScreen* screen)
     std::ofstream run_notes("stand_in_run.txt");
     run_notes << "arguments=" << argument_count - 1 << "\n";
     run_notes << "tail=" << (argument_count > 1 ? arguments[1] : "") << "\n";
+    run_notes << "further arguments=";
+    for (int index = 2; index < argument_count; ++index)
+        run_notes << (index > 2 ? " " : "") << arguments[index];
+    run_notes << "\n";
     run_notes << "screen=" << (screen != nullptr ? "yes" : "no") << "\n";
     run_notes << "stored present=" << (exists("pairscan.ovl") ? "yes" : "no") << "\n";
     run_notes << "lock=" << lock_outcome_text() << "\n";

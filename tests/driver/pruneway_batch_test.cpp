@@ -1,0 +1,386 @@
+// The program pruneway run with --batch as a scheduled job starts it: in a session of its own,
+// with no controlling terminal, and standard input from /dev/null or closed.
+#include "common/table_layout.h"
+#include "platform/directory_lock.h"
+#include "tests/driver/stand_in.h"
+#include "tests/support/command_output.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr StartSetting as_a_scheduled_job{.own_session = true,
+                                          .input = StandardInput::null_device};
+
+ProgramRun run_batch(std::vector<std::string> arguments,
+                     const StartSetting& setting = as_a_scheduled_job)
+{
+    arguments.insert(arguments.begin(), "--batch");
+    return run_program(PRUNEWAY_PROGRAM, std::move(arguments), setting);
+}
+
+void lay_out_examples(const char* set)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(EXAMPLES) / set))
+        fs::copy_file(entry.path(), entry.path().filename());
+}
+
+void store_the_dupe_finder()
+{
+    fs::copy_file(PAIRSCAN_PROGRAM, "pairscan.ovl");
+}
+
+// A listing in the H layout whose entries are named after its number, so that the table tells
+// which listing each record came from.
+std::string listing(int number, int entries)
+{
+    std::string text;
+    for (int line = 1; line <= 11; ++line)
+        text += (line == 3 ? std::string(19, ' ') + "Area " + std::to_string(number) : "header") +
+                "\r\n";
+    for (int entry = 0; entry < entries; ++entry) {
+        char line[80];
+        std::snprintf(line, sizeof line, "L%03dE%03d.ZIP %8d  02-01-93  entry %d\r\n", number,
+                      entry, 1000 + entry, entry);
+        text += line;
+    }
+    return text;
+}
+
+std::uint32_t header_count(const std::string& table)
+{
+    std::uint32_t count = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        count = count << 8 | static_cast<std::uint8_t>(table[record_count_offset + byte]);
+    return count;
+}
+
+// The file names of the records that the header counts.
+std::multiset<std::string> counted_names(const std::string& table)
+{
+    std::multiset<std::string> names;
+    for (std::uint32_t record = 0; record < header_count(table); ++record)
+        names.insert(table.substr(record_offset(record) + 1, 8));
+    return names;
+}
+
+// Every file of the working directory with its bytes.
+std::map<std::string, std::string> directory_files()
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        files[entry.path().filename()] = read_file(entry.path().filename().string());
+    return files;
+}
+
+std::string first_line(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+const char* const example_lines =
+    "dir1           1 Archivers and Packers          1 k converted\n"
+    "dir2           2 Communications                 0 k converted\n"
+    "dir3           3 Utilities and Tools            1 k converted\n"
+    "dir4           4 Games - Arcade                 0 k converted\n"
+    "dir5           5 Games - Adventure              0 k converted\n"
+    "dir6           6 Programming                    0 k converted\n"
+    "dir7           7                                    not found\n"
+    "dir8           8 BBS Software                   0 k converted\n"
+    "dir9           9 Graphics                       0 k converted\n"
+    "dir10         10 Music and Sound                0 k converted\n"
+    "dir11         11 Virus Scanners                 0 k converted\n"
+    "dir12         12 Text and Docs                  0 k converted\n"
+    "dir13         13 New Uploads                    1 k converted\n";
+
+TEST(BatchRun, OverTheExampleListingsItWritesALineForEachListingAndTheSummary)
+{
+    TemporaryDirectory directory;
+    lay_out_examples("dirs");
+    store_the_dupe_finder();
+    ProgramRun run = run_batch({"--match=short"});
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, std::string(example_lines) +
+                              "8 Suspects to BBS_DIRS.DUP\n"
+                              " 66 file descriptions processed to BBS_dirs.dbf.\n"
+                              " 8 dupe groups noted.\n");
+    EXPECT_EQ(read_file("BBS_DIRS.DBF").size(), 258u + 81 * 66);
+    EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
+    EXPECT_TRUE(file_exists("pairscan.ovl"));
+    EXPECT_FALSE(file_exists("pairscan.exe"));
+    EXPECT_FALSE(file_exists("iname.fdx"));
+}
+
+TEST(BatchRun, WithStandardInputClosedItWritesTheSameFiles)
+{
+    TemporaryDirectory directory;
+    lay_out_examples("dirs");
+    store_the_dupe_finder();
+    ASSERT_EQ(run_batch({"--codes=epson"}).exit_code, 0);
+    std::string table = read_file("BBS_DIRS.DBF");
+    std::string report = read_file("BBS_DIRS.DUP");
+    ProgramRun closed =
+        run_batch({"--codes=epson"}, {.own_session = true, .input = StandardInput::closed});
+    EXPECT_EQ(closed.exit_code, 0) << closed.errors;
+    EXPECT_EQ(read_file("BBS_DIRS.DBF"), table);
+    EXPECT_EQ(read_file("BBS_DIRS.DUP"), report);
+    // The table it replaced, which held records, is kept.
+    EXPECT_EQ(read_file("BBS_DIRS.BAK"), table);
+}
+
+// The exports are passed through to the dupe finder, which writes them as it does alone: the
+// CSV and JSON, read by Python's csv and json modules, agree with the report member for member.
+TEST(BatchRun, TheExportOptionsReachTheDupeFinder)
+{
+    TemporaryDirectory directory;
+    lay_out_examples("dirs");
+    store_the_dupe_finder();
+    fs::create_directory("out");
+    ProgramRun run = run_batch({"--csv=out/dupes.csv", "--json", "out/dupes.json",
+                                "--text=out/dupes.txt", "--keep=largest"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    std::vector<std::string> rows =
+        command_output_lines(std::string(EXPORT_READER_PYTHON) + " " + EXPORT_READER_SCRIPT +
+                             " out/dupes.csv out/dupes.json BBS_DIRS.DUP out/dupes.txt");
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_EQ(rows.front(), "records 66 match full");
+    for (const std::string& row : rows)
+        EXPECT_EQ(row.find("mismatch"), std::string::npos) << row;
+}
+
+TEST(BatchRun, ItRunsThePairscanInstalledBesideItWhenTheDirectoryHoldsNoCopy)
+{
+    TemporaryDirectory directory;
+    fs::create_directory("bin");
+    fs::copy_file(PRUNEWAY_PROGRAM, "bin/pruneway");
+    fs::create_directory("listings");
+    fs::current_path("listings");
+    lay_out_examples("dirs");
+    ProgramRun alone = run_program("../bin/pruneway", {"--batch"}, as_a_scheduled_job);
+    EXPECT_EQ(alone.exit_code, 1);
+    EXPECT_EQ(alone.errors, "pruneway: PAIRSCAN.OVL not found. " +
+                                fs::canonical(directory.path()).string() +
+                                "/bin/pairscan not found.\n"
+                                "pruneway: The suspicious file list cannot be prepared.\n");
+    EXPECT_TRUE(alone.output.ends_with(" 66 file descriptions processed to BBS_dirs.dbf.\n"
+                                       " 0 dupe groups noted.\n"));
+    fs::copy_file(PAIRSCAN_PROGRAM, "../bin/pairscan");
+    ProgramRun beside = run_program("../bin/pruneway", {"--batch"}, as_a_scheduled_job);
+    EXPECT_EQ(beside.exit_code, 0) << beside.errors;
+    EXPECT_TRUE(beside.output.ends_with("5 Suspects to BBS_DIRS.DUP\n"
+                                        " 66 file descriptions processed to BBS_dirs.dbf.\n"
+                                        " 5 dupe groups noted.\n"))
+        << beside.output;
+    EXPECT_FALSE(file_exists("pairscan.ovl"));
+    EXPECT_FALSE(file_exists("iname.fdx"));
+    fs::current_path("..");
+}
+
+struct FinderEndCase {
+    const char* finder_status;
+    int exit_code;
+    const char* group_line;
+    const char* last_message;
+};
+
+// The stand-in finder writes a count of 12 and ends with the status given. Its status 3 (the
+// report written, an export not) is no failed finder, but the run does not succeed either.
+TEST(BatchRun, ItEndsWithStatusOneWhenTheDupeFinderFails)
+{
+    const FinderEndCase cases[] = {
+        {"0", 0, " 12 dupe groups noted.", ""},
+        {"1", 1, "Dupe finder failed - BBS_DIRS.DUP not written.",
+         "pruneway: the dupe finder ended with status 1\n"},
+        {"3", 1, " 12 dupe groups noted.",
+         "pruneway: BBS_DIRS.DUP is written, but not every export of the dupe groups\n"},
+    };
+    for (const FinderEndCase& finder_end : cases) {
+        SCOPED_TRACE(finder_end.finder_status);
+        TemporaryDirectory directory;
+        write_file("DIR1", listing(1, 11));
+        place_stand_in("pairscan.ovl", 0555);
+        write_file("stand_in_exit_status", finder_end.finder_status);
+        write_file("BBS_DUPES.CSV", "an export of an earlier run");
+        ProgramRun run = run_batch({"--end=1", "--match=short", "--codes=laserjet",
+                                    "--csv=BBS_DUPES.CSV"});
+        EXPECT_EQ(run.exit_code, finder_end.exit_code);
+        EXPECT_TRUE(run.output.ends_with("12 Suspects to BBS_DIRS.DUP\n"
+                                         " 11 file descriptions processed to BBS_dirs.dbf.\n" +
+                                         std::string(finder_end.group_line) + "\n"))
+            << run.output;
+        EXPECT_TRUE(run.errors.ends_with(finder_end.last_message)) << run.errors;
+        std::map<std::string, std::string> notes = stand_in_run_notes();
+        EXPECT_EQ(notes["tail"], "PW7sl");
+        EXPECT_EQ(notes["further arguments"], "--csv=BBS_DUPES.CSV --keep=newest");
+        EXPECT_EQ(notes["screen"], "yes");
+        EXPECT_EQ(notes["lock"], "held");
+        EXPECT_EQ(permission_bits("pairscan.ovl"), 0555u);
+        EXPECT_FALSE(file_exists("iname.fdx"));
+        // The stand-in writes no export: after a run that wrote no report none is left.
+        EXPECT_EQ(file_exists("BBS_DUPES.CSV"), finder_end.finder_status[0] != '1');
+    }
+}
+
+TEST(BatchRun, AFinderThatWritesNoReportIsNoSuccess)
+{
+    TemporaryDirectory directory;
+    store_the_dupe_finder();
+    ProgramRun run = run_batch({"--start=0"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "Nothing here to process!!\n 0 dupe groups noted.\n");
+    EXPECT_EQ(run.errors, "pruneway: the dupe finder wrote no report: Nothing here to process!!\n");
+}
+
+TEST(BatchRun, StartZeroRunsTheDupeFinderAloneOnTheTableOfAnEarlierRun)
+{
+    TemporaryDirectory directory;
+    lay_out_examples("dirs");
+    store_the_dupe_finder();
+    ASSERT_EQ(run_batch({"--no-finder"}).exit_code, 0);
+    std::string table = read_file("BBS_DIRS.DBF");
+    EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
+    ProgramRun run = run_batch({"--start=0", "--match=short"});
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.output, "8 Suspects to BBS_DIRS.DUP\n 8 dupe groups noted.\n");
+    EXPECT_EQ(read_file("BBS_DIRS.DBF"), table);
+    EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
+}
+
+TEST(BatchRun, TenRecordsAreTooFewForTheFinderAsOnTheScreen)
+{
+    TemporaryDirectory directory;
+    write_file("DIR1", listing(1, 10));
+    place_stand_in("pairscan.ovl", 0755);
+    ProgramRun run = run_batch({});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "dir1           1 Area 1                         0 k converted\n"
+                          "Few records processed - finder not run.\n"
+                          " 10 file descriptions processed to BBS_dirs.dbf.\n"
+                          " 0 dupe groups noted.\n");
+    EXPECT_TRUE(stand_in_run_notes().empty());
+}
+
+// Each listing is deleted only once its records are safely in the table; one that is skipped
+// stays. On a disk that fills up, every listing that is gone has all its entries counted in
+// the table's header.
+TEST(BatchRun, DeletedListingsHaveEveryEntryInTheTable)
+{
+    for (std::optional<rlim_t> limit : {std::optional<rlim_t>{}, std::optional<rlim_t>{2000}}) {
+        SCOPED_TRACE(limit ? "on a small disk" : "with room");
+        TemporaryDirectory directory;
+        for (int number = 1; number <= 6; ++number)
+            if (number != 4)
+                write_file("DIR" + std::to_string(number), listing(number, 9));
+        write_file("DIR4", std::string(40000, '\x01'));
+        StartSetting setting = as_a_scheduled_job;
+        setting.file_size_limit_bytes = limit;
+        ProgramRun run = run_batch({"--end=7", "--delete", "--no-finder"}, setting);
+        std::multiset<std::string> names = counted_names(read_file("BBS_DIRS.DBF"));
+        int deleted = 0;
+        for (int number = 1; number <= 6; ++number) {
+            char name[16];
+            std::snprintf(name, sizeof name, "L%03dE", number);
+            auto entries = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+                return n.starts_with(name);
+            });
+            if (!file_exists("DIR" + std::to_string(number))) {
+                ++deleted;
+                EXPECT_EQ(entries, 9) << number;
+            }
+        }
+        EXPECT_TRUE(file_exists("DIR4"));
+        if (limit) {
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_EQ(run.errors, "pruneway: Disk full... Cannot continue\n");
+            EXPECT_LT(deleted, 5);
+        } else {
+            EXPECT_EQ(run.exit_code, 0) << run.errors;
+            EXPECT_EQ(deleted, 5);
+            EXPECT_EQ(names.size(), 45u);
+            EXPECT_EQ(first_line(run.errors), "pruneway: READ ERRORS in dir4  not a valid DIR");
+            EXPECT_TRUE(run.output.ends_with(
+                " 45 file descriptions processed to BBS_dirs.dbf.\n"
+                " 0 dupe groups noted.\n"
+                "Files were encountered which were not of the correct format.\n"
+                "To process NAMES, this directory must be clear of unrelated files.\n"));
+        }
+    }
+}
+
+// No lock file, no table, no output: the line is refused before anything is touched.
+TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"--nonsense"},
+        {"extra"},
+        {"--batch", "extra"},
+        {"--start=3"},
+        {"--batch", "--start=501"},
+        {"--batch", "--start=5", "--end=3"},
+        {"--batch", "--end=1000"},
+        {"--batch", "--header=12,12,20,0"},
+        {"--batch", "--naming=dir"},
+        {"--batch", "--keep=oldest"},
+        {"--batch", "--csv=DIR2"},
+        {"--batch", "--json=BBS_DIRS.DBF"},
+        {"--batch", "--start=4"}, // no DIRxx listing from 4 up, so no end
+    };
+    TemporaryDirectory directory;
+    write_file("DIR2", listing(2, 11));
+    write_file("BBS_DIRS.DBF", "an earlier table");
+    store_the_dupe_finder();
+    std::map<std::string, std::string> before = directory_files();
+    for (const std::vector<std::string>& line : lines) {
+        ProgramRun run = run_program(PRUNEWAY_PROGRAM, line, as_a_scheduled_job);
+        SCOPED_TRACE(line.back());
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_TRUE(run.errors.starts_with("pruneway: ")) << run.errors;
+        EXPECT_EQ(run.errors.substr(run.errors.find('\n') + 1),
+                  "Usage: pruneway\n"
+                  "       pruneway --batch [OPTION]...\n"
+                  "       pruneway --help | --version\n");
+        EXPECT_EQ(directory_files(), before);
+    }
+}
+
+TEST(BatchRun, AnotherRunHoldingTheDirectoryRefusesIt)
+{
+    TemporaryDirectory directory;
+    write_file("DIR1", listing(1, 11));
+    DirectoryLock lock("BBS_DIRS.LCK");
+    ASSERT_EQ(lock.outcome(), LockOutcome::held);
+    ProgramRun run = run_batch({});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.errors.starts_with("pruneway: Another run is using the listing directory"))
+        << run.errors;
+    EXPECT_FALSE(file_exists("BBS_DIRS.DBF"));
+}
+
+// A signal that reaches the batch run while the finder runs is passed on to it; the run ends
+// by that signal once the finder is stored back.
+TEST(BatchRun, ASignalWhileTheFinderRunsEndsTheRunAfterTheFinderIsStoredBack)
+{
+    TemporaryDirectory directory;
+    write_file("DIR1", listing(1, 11));
+    place_stand_in("pairscan.ovl", 0555);
+    write_file("stand_in_signals_parent", "");
+    ProgramRun run = run_batch({});
+    EXPECT_EQ(run.ending_signal, SIGTERM);
+    EXPECT_TRUE(file_exists("pairscan.ovl"));
+    EXPECT_FALSE(file_exists("pairscan.exe"));
+    EXPECT_FALSE(file_exists("iname.fdx"));
+}
+} // namespace
