@@ -19,8 +19,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr StartSetting as_a_scheduled_job{.own_session = true,
-                                          .input = StandardInput::null_device};
+constexpr StartSetting as_a_scheduled_job{.own_session = true, .input = StandardInput::null_device};
 
 ProgramRun run_batch(std::vector<std::string> arguments,
                      const StartSetting& setting = as_a_scheduled_job)
@@ -88,20 +87,19 @@ std::string first_line(const std::string& text)
     return text.substr(0, text.find('\n'));
 }
 
-const char* const example_lines =
-    "dir1           1 Archivers and Packers          1 k converted\n"
-    "dir2           2 Communications                 0 k converted\n"
-    "dir3           3 Utilities and Tools            1 k converted\n"
-    "dir4           4 Games - Arcade                 0 k converted\n"
-    "dir5           5 Games - Adventure              0 k converted\n"
-    "dir6           6 Programming                    0 k converted\n"
-    "dir7           7                                    not found\n"
-    "dir8           8 BBS Software                   0 k converted\n"
-    "dir9           9 Graphics                       0 k converted\n"
-    "dir10         10 Music and Sound                0 k converted\n"
-    "dir11         11 Virus Scanners                 0 k converted\n"
-    "dir12         12 Text and Docs                  0 k converted\n"
-    "dir13         13 New Uploads                    1 k converted\n";
+const char* const example_lines = "dir1           1 Archivers and Packers          1 k converted\n"
+                                  "dir2           2 Communications                 0 k converted\n"
+                                  "dir3           3 Utilities and Tools            1 k converted\n"
+                                  "dir4           4 Games - Arcade                 0 k converted\n"
+                                  "dir5           5 Games - Adventure              0 k converted\n"
+                                  "dir6           6 Programming                    0 k converted\n"
+                                  "dir7           7                                    not found\n"
+                                  "dir8           8 BBS Software                   0 k converted\n"
+                                  "dir9           9 Graphics                       0 k converted\n"
+                                  "dir10         10 Music and Sound                0 k converted\n"
+                                  "dir11         11 Virus Scanners                 0 k converted\n"
+                                  "dir12         12 Text and Docs                  0 k converted\n"
+                                  "dir13         13 New Uploads                    1 k converted\n";
 
 TEST(BatchRun, OverTheExampleListingsItWritesALineForEachListingAndTheSummary)
 {
@@ -212,8 +210,8 @@ TEST(BatchRun, ItEndsWithStatusOneWhenTheDupeFinderFails)
         place_stand_in("pairscan.ovl", 0555);
         write_file("stand_in_exit_status", finder_end.finder_status);
         write_file("BBS_DUPES.CSV", "an export of an earlier run");
-        ProgramRun run = run_batch({"--end=1", "--match=short", "--codes=laserjet",
-                                    "--csv=BBS_DUPES.CSV"});
+        ProgramRun run =
+            run_batch({"--end=1", "--match=short", "--codes=laserjet", "--csv=BBS_DUPES.CSV"});
         EXPECT_EQ(run.exit_code, finder_end.exit_code);
         EXPECT_TRUE(run.output.ends_with("12 Suspects to BBS_DIRS.DUP\n"
                                          " 11 file descriptions processed to BBS_dirs.dbf.\n" +
@@ -291,9 +289,8 @@ TEST(BatchRun, DeletedListingsHaveEveryEntryInTheTable)
         for (int number = 1; number <= 6; ++number) {
             char name[16];
             std::snprintf(name, sizeof name, "L%03dE", number);
-            auto entries = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
-                return n.starts_with(name);
-            });
+            auto entries = std::count_if(names.begin(), names.end(),
+                                         [&](const std::string& n) { return n.starts_with(name); });
             if (!file_exists("DIR" + std::to_string(number))) {
                 ++deleted;
                 EXPECT_EQ(entries, 9) << number;
