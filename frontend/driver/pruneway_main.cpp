@@ -15,6 +15,14 @@
 
 namespace {
 
+// A usage error: the line that names the problem, then the ways to start pruneway.
+int refuse_usage(const std::string& problem)
+{
+    std::fprintf(stderr, "pruneway: %s\n%s", problem.c_str(),
+                 std::string(pruneway_usage_text()).c_str());
+    return exit_code::usage_error;
+}
+
 // The answer to --help, --version or a usage error; nothing when the line asks for a run.
 std::optional<int> answer_command_line(const PrunewayCommandLine& line)
 {
@@ -26,9 +34,7 @@ std::optional<int> answer_command_line(const PrunewayCommandLine& line)
         std::printf("pruneway %s\n", project_version);
         return exit_code::success;
     case ProgramRequest::usage_error:
-        std::fprintf(stderr, "pruneway: %s\n%s", line.usage_problem.c_str(),
-                     std::string(pruneway_usage_text()).c_str());
-        return exit_code::usage_error;
+        return refuse_usage(line.usage_problem);
     case ProgramRequest::interactive:
     case ProgramRequest::batch:
         break;
@@ -36,18 +42,31 @@ std::optional<int> answer_command_line(const PrunewayCommandLine& line)
     return std::nullopt;
 }
 
-// The run options of a batch run that converts, read from the working directory before
-// anything there is touched; a usage error when the directory does not fit the options.
-std::optional<RunOptions> batch_run_options_or_refusal(const BatchOptions& batch)
+// True, after the line that says why, when another run holds the directory or it cannot be
+// locked.
+bool refused_by_lock(const DirectoryLock& lock)
 {
-    if (runs_finder_alone(batch))
-        return RunOptions{};
-    BatchRunOptions run = batch_run_options(batch);
-    if (run.usage_problem.empty())
-        return run.run;
-    std::fprintf(stderr, "pruneway: %s\n%s", run.usage_problem.c_str(),
-                 std::string(pruneway_usage_text()).c_str());
-    return std::nullopt;
+    if (lock.outcome() == LockOutcome::held)
+        return false;
+    std::fprintf(stderr, "pruneway: %s\n", lock_refusal_line(lock).c_str());
+    return true;
+}
+
+// The batch run, its listing list read from the working directory before anything there is
+// touched, under the directory's lock.
+int run_batch_under_lock(const BatchOptions& batch)
+{
+    BatchRunOptions run;
+    if (!runs_finder_alone(batch))
+        run = batch_run_options(batch);
+    if (!run.usage_problem.empty())
+        return refuse_usage(run.usage_problem);
+    // Held to the end; the dupe finder that the run starts runs under it.
+    DirectoryLock lock(lock_file_name);
+    if (refused_by_lock(lock))
+        return exit_code::failure;
+    report_oversized_writes_as_errors();
+    return run_batch(batch, run.run);
 }
 
 // The text screen lives in shared memory, so that the dupe finder writes into it too.
@@ -77,23 +96,17 @@ int main(int argc, char** argv)
     PrunewayCommandLine line = read_pruneway_command_line(argc, argv);
     if (std::optional<int> status = answer_command_line(line))
         return *status;
-    bool batch = line.request == ProgramRequest::batch;
-    std::optional<RunOptions> batch_options;
-    if (batch && !(batch_options = batch_run_options_or_refusal(line.batch)))
-        return exit_code::usage_error;
-    if (!batch && !terminal_shows_colour()) {
+    if (line.request == ProgramRequest::batch)
+        return run_batch_under_lock(line.batch);
+    if (!terminal_shows_colour()) {
         print_plain_line("sorry----color monitors only");
         return exit_code::failure;
     }
     // Held to the end; the dupe finder that the run starts runs under it.
     DirectoryLock lock(lock_file_name);
-    if (lock.outcome() != LockOutcome::held) {
-        std::fprintf(stderr, "pruneway: %s\n", lock_refusal_line(lock).c_str());
+    if (refused_by_lock(lock))
         return exit_code::failure;
-    }
     report_oversized_writes_as_errors();
-    if (batch)
-        return run_batch(line.batch, *batch_options);
     TextScreen& screen = program_screen();
     int start_row = ask_start_row();
     read_operator_screen(screen);
