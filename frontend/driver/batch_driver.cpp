@@ -30,8 +30,9 @@ BatchSummary convert_listings(const RunOptions& run_options, const BatchOutput& 
     return summary;
 }
 
-// Runs the dupe finder and takes its end into the summary; ends the program by a signal that
-// came while it ran. No export of an earlier run is left when this run wrote no report.
+// Runs the dupe finder and takes its end into the summary; true when it wrote the report and
+// every export. Ends the program by a signal that came while it ran. No export of an earlier
+// run is left when this run wrote no report.
 bool run_finder_into(BatchSummary& summary, const BatchOptions& options, const BatchOutput& output)
 {
     BatchFinderRun run = run_batch_finder(options, output);
@@ -47,7 +48,7 @@ bool run_finder_into(BatchSummary& summary, const BatchOptions& options, const B
 }
 
 // The dupe finder after the conversion, as the interactive run starts it: not on ten records
-// or fewer, nor when the options leave it out.
+// or fewer, nor when the options leave it out. False when it ran and did not succeed.
 bool run_finder_after_conversion(BatchSummary& summary, const BatchOptions& options,
                                  const BatchOutput& output)
 {
@@ -68,15 +69,15 @@ int run_batch(const BatchOptions& options, const RunOptions& run_options)
     BatchOutput output;
     try {
         BatchSummary summary;
-        bool finder_succeeded = false;
+        bool finder_went_well = false;
         if (runs_finder_alone(options)) {
-            finder_succeeded = run_finder_into(summary, options, output);
+            finder_went_well = run_finder_into(summary, options, output);
         } else {
             summary = convert_listings(run_options, output);
-            finder_succeeded = run_finder_after_conversion(summary, options, output);
+            finder_went_well = run_finder_after_conversion(summary, options, output);
         }
         write_summary(output, summary);
-        return finder_succeeded ? exit_code::success : exit_code::failure;
+        return finder_went_well ? exit_code::success : exit_code::failure;
     } catch (const RunError& error) {
         report_ending_error(output, error);
         return exit_code::failure;
