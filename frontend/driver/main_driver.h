@@ -1,14 +1,17 @@
 #pragma once
 // The whole life of pruneway, from the opening to the closing summary.
 //
-// How the front end's driver is built: pruneway's main takes the directory lock, the shared
-// screen and the terminal; this main driver alone takes the steps in order. The setup
-// questions return typed choices (run_options.h). The listing loop (listing_loop.h) converts
-// the listing list into the table under every data-safety rule and serves any driver, which
-// shows it through a sink of function objects: conversion_display.h on the screen. The error
-// handler prints by the error number. The hand-off (dupe_finder_handoff.h) readies, runs and
-// stores back the dupe finder without a screen; this driver shows it and asks in between. No
-// file here calls back into a file that calls it.
+// How the front end's driver is built: pruneway's main reads the command line
+// (command_line.h) and takes the directory lock, the shared screen and the terminal; this main
+// driver alone takes the steps in order. The setup questions return typed choices
+// (run_options.h). The listing loop (listing_loop.h) converts the listing list into the table
+// under every data-safety rule and serves any driver, which shows it through a sink of
+// function objects: conversion_display.h on the screen. The error handler prints by the error
+// number. The hand-off (dupe_finder_handoff.h) readies, runs and stores back the dupe finder
+// without a screen; this driver shows it and asks in between. The batch driver
+// (batch_driver.h) takes the same steps without a screen, its answers from the options
+// (batch_options.h), its lines written by batch_lines.h. No file here calls back into a file
+// that calls it.
 
 #include "frontend/driver/run_state.h"
 #include "frontend/ui/console.h"
