@@ -36,16 +36,6 @@ std::string given_as(BatchOption option, std::string_view value)
     return option_text(option) + "=" + std::string(value);
 }
 
-// A value named by one of the words; its place among them.
-std::optional<std::size_t> word_index(std::string_view value,
-                                      std::initializer_list<std::string_view> words)
-{
-    for (std::size_t index = 0; index < words.size(); ++index)
-        if (words.begin()[index] == value)
-            return index;
-    return std::nullopt;
-}
-
 std::string unknown_word(std::string_view what, BatchOption option, std::string_view value,
                          std::string_view choice)
 {
@@ -81,15 +71,45 @@ std::string take_range_number(int& number, BatchOption option, std::string_view 
     return {};
 }
 
-std::string take_naming(BatchOptions& options, std::string_view value)
+// A choice of an option that names it by a word.
+template <typename Choice> struct ChoiceWord {
+    std::string_view word;
+    Choice choice;
+};
+
+constexpr ChoiceWord<NamingMode> naming_words[] = {{"dirxx", NamingMode::dir_numbers},
+                                                   {"names", NamingMode::names},
+                                                   {"one-file", NamingMode::one_file}};
+constexpr ChoiceWord<MatchMode> match_words[] = {{"full", MatchMode::full_name},
+                                                 {"short", MatchMode::short_name}};
+constexpr ChoiceWord<PrinterCodeSet> codes_words[] = {{"none", PrinterCodeSet::none},
+                                                      {"epson", PrinterCodeSet::epson},
+                                                      {"laserjet", PrinterCodeSet::laserjet}};
+
+// The words as a choice in a message: "full or short", "none, epson or laserjet".
+template <typename Choice, std::size_t count>
+std::string choice_text(const ChoiceWord<Choice> (&words)[count])
 {
-    constexpr NamingMode modes[] = {NamingMode::dir_numbers, NamingMode::names,
-                                    NamingMode::one_file};
-    std::optional<std::size_t> index = word_index(value, {"dirxx", "names", "one-file"});
-    if (!index)
-        return unknown_word("naming", BatchOption::naming, value, "dirxx, names or one-file");
-    options.naming_mode = modes[*index];
-    return {};
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0)
+            text += index + 1 == count ? " or " : ", ";
+        text += words[index].word;
+    }
+    return text;
+}
+
+// Sets the choice that the value names; the problem when it names none.
+template <typename Choice, std::size_t count>
+std::string take_choice(Choice& choice, const ChoiceWord<Choice> (&words)[count],
+                        std::string_view what, BatchOption option, std::string_view value)
+{
+    for (const ChoiceWord<Choice>& entry : words)
+        if (entry.word == value) {
+            choice = entry.choice;
+            return {};
+        }
+    return unknown_word(what, option, value, choice_text(words));
 }
 
 std::string take_listing_name(BatchOptions& options, std::string_view value)
@@ -150,27 +170,6 @@ std::string take_header(BatchOptions& options, std::string_view value)
         return {};
     }
     return take_custom_layout(options, value);
-}
-
-std::string take_match(BatchOptions& options, std::string_view value)
-{
-    constexpr MatchMode modes[] = {MatchMode::full_name, MatchMode::short_name};
-    std::optional<std::size_t> index = word_index(value, {"full", "short"});
-    if (!index)
-        return unknown_word("match", BatchOption::match, value, "full or short");
-    options.finder_choice.match_mode = modes[*index];
-    return {};
-}
-
-std::string take_codes(BatchOptions& options, std::string_view value)
-{
-    constexpr PrinterCodeSet code_sets[] = {PrinterCodeSet::none, PrinterCodeSet::epson,
-                                            PrinterCodeSet::laserjet};
-    std::optional<std::size_t> index = word_index(value, {"none", "epson", "laserjet"});
-    if (!index)
-        return unknown_word("codes", BatchOption::codes, value, "none, epson or laserjet");
-    options.finder_choice.printer_codes = code_sets[*index];
-    return {};
 }
 
 std::string take_export(BatchOptions& options, BatchOption option, std::string_view value)
@@ -268,7 +267,7 @@ std::string take_batch_option(BatchOptions& options, BatchOption option, std::st
     std::string problem;
     switch (option) {
     case BatchOption::naming:
-        return take_naming(options, value);
+        return take_choice(options.naming_mode, naming_words, "naming", option, value);
     case BatchOption::start:
         return take_range_number(options.start, option, value, 0, highest_start);
     case BatchOption::end:
@@ -287,9 +286,10 @@ std::string take_batch_option(BatchOptions& options, BatchOption option, std::st
         options.finder_use = FinderUse::leave_out;
         return {};
     case BatchOption::match:
-        return take_match(options, value);
+        return take_choice(options.finder_choice.match_mode, match_words, "match", option, value);
     case BatchOption::codes:
-        return take_codes(options, value);
+        return take_choice(options.finder_choice.printer_codes, codes_words, "codes", option,
+                           value);
     case BatchOption::csv:
     case BatchOption::json:
     case BatchOption::text:

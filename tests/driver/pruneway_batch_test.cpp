@@ -87,6 +87,18 @@ std::string first_line(const std::string& text)
     return text.substr(0, text.find('\n'));
 }
 
+// A listing directory laid out from the example set dirs, with the dupe finder stored there.
+class BatchRunOnExamples : public ::testing::Test {
+  protected:
+    BatchRunOnExamples()
+    {
+        lay_out_examples("dirs");
+        store_the_dupe_finder();
+    }
+
+    TemporaryDirectory directory;
+};
+
 const char* const example_lines = "dir1           1 Archivers and Packers          1 k converted\n"
                                   "dir2           2 Communications                 0 k converted\n"
                                   "dir3           3 Utilities and Tools            1 k converted\n"
@@ -101,11 +113,8 @@ const char* const example_lines = "dir1           1 Archivers and Packers       
                                   "dir12         12 Text and Docs                  0 k converted\n"
                                   "dir13         13 New Uploads                    1 k converted\n";
 
-TEST(BatchRun, OverTheExampleListingsItWritesALineForEachListingAndTheSummary)
+TEST_F(BatchRunOnExamples, OverTheExampleListingsItWritesALineForEachListingAndTheSummary)
 {
-    TemporaryDirectory directory;
-    lay_out_examples("dirs");
-    store_the_dupe_finder();
     ProgramRun run = run_batch({"--match=short"});
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exit_code, 0);
@@ -120,11 +129,8 @@ TEST(BatchRun, OverTheExampleListingsItWritesALineForEachListingAndTheSummary)
     EXPECT_FALSE(file_exists("iname.fdx"));
 }
 
-TEST(BatchRun, WithStandardInputClosedItWritesTheSameFiles)
+TEST_F(BatchRunOnExamples, WithStandardInputClosedItWritesTheSameFiles)
 {
-    TemporaryDirectory directory;
-    lay_out_examples("dirs");
-    store_the_dupe_finder();
     ASSERT_EQ(run_batch({"--codes=epson"}).exit_code, 0);
     std::string table = read_file("BBS_DIRS.DBF");
     std::string report = read_file("BBS_DIRS.DUP");
@@ -139,11 +145,8 @@ TEST(BatchRun, WithStandardInputClosedItWritesTheSameFiles)
 
 // The exports are passed through to the dupe finder, which writes them as it does alone: the
 // CSV and JSON, read by Python's csv and json modules, agree with the report member for member.
-TEST(BatchRun, TheExportOptionsReachTheDupeFinder)
+TEST_F(BatchRunOnExamples, TheExportOptionsReachTheDupeFinder)
 {
-    TemporaryDirectory directory;
-    lay_out_examples("dirs");
-    store_the_dupe_finder();
     fs::create_directory("out");
     ProgramRun run = run_batch({"--csv=out/dupes.csv", "--json", "out/dupes.json",
                                 "--text=out/dupes.txt", "--keep=largest"});
@@ -240,11 +243,8 @@ TEST(BatchRun, AFinderThatWritesNoReportIsNoSuccess)
     EXPECT_EQ(run.errors, "pruneway: the dupe finder wrote no report: Nothing here to process!!\n");
 }
 
-TEST(BatchRun, StartZeroRunsTheDupeFinderAloneOnTheTableOfAnEarlierRun)
+TEST_F(BatchRunOnExamples, StartZeroRunsTheDupeFinderAloneOnTheTableOfAnEarlierRun)
 {
-    TemporaryDirectory directory;
-    lay_out_examples("dirs");
-    store_the_dupe_finder();
     ASSERT_EQ(run_batch({"--no-finder"}).exit_code, 0);
     std::string table = read_file("BBS_DIRS.DBF");
     EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
