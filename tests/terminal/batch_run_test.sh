@@ -16,19 +16,22 @@ lay_out() {
         cp "$pairscan" "$harness_work/$2/pairscan.ovl" || fail "$2 not laid out"
 }
 
-# on_screen DIRECTORY KEYS...: pruneway in the directory, the answers typed one question after
-# the other: the text each waits for, then its keys, as "TEXT|KEY KEY ...".
+# on_screen DIRECTORY: pruneway in the directory, on a pane that shows "exit=STATUS" after it.
 on_screen() {
-    local directory=$1 step
-    shift
-    start_pane 80 25 "cd '$harness_work/$directory'; clear; '$pruneway'; echo exit=\$?"
+    start_pane 80 25 "cd '$harness_work/$1'; clear; '$pruneway'; echo exit=\$?"
+}
+
+# answer STEP...: the answers typed one question after the other, each step the text that
+# its question waits with and then its keys, as "TEXT|KEY KEY ..."; then the run's end.
+answer() {
+    local step
     for step in "$@"; do
         wait_for_text "${step%%|*}"
         # shellcheck disable=SC2086
         type_keys ${step#*|}
     done
     wait_for_text "exit="
-    pane_shows "exit=0" || fail "$directory: the run on the screen did not end with 0"
+    pane_shows "exit=0" || fail "the run on the screen did not end with 0"
 }
 
 # in_batch DIRECTORY OPTION...: pruneway --batch there, as a scheduled job starts it; its
@@ -58,9 +61,10 @@ same_files() {
 # and LaserJet codes.
 lay_out dirs dirs-screen
 lay_out dirs dirs-batch
-on_screen dirs-screen "(D/N/1) ? D|Enter" "(1 - 500)? 1|Enter" "- 999)? |1 3 Enter" \
-    "(H/C/W)? H|Enter" "(y/n)? N|Enter" "Run the DUPE finder now (y/n)? Y|Enter" \
-    "(F/S) ? F|BSpace s Enter" "(E/L/N)   ? E|BSpace l Enter"
+on_screen dirs-screen
+answer_dirxx_questions 13 keep
+answer "Run the DUPE finder now (y/n)? Y|Enter" "(F/S) ? F|BSpace s Enter" \
+    "(E/L/N)   ? E|BSpace l Enter"
 in_batch dirs-batch --end=13 --match=short --codes=laserjet
 same_files dirs-screen dirs-batch
 [ -s "$harness_work/dirs-batch/BBS_DIRS.DUP" ] || fail "dirs: no report"
@@ -69,7 +73,8 @@ same_files dirs-screen dirs-batch
 # lines follow the summary. The dupe finder with the offered full names and Epson codes.
 lay_out names names-screen
 lay_out names names-batch
-on_screen names-screen "(D/N/1) ? D|BSpace n Enter" "(H/C/W)? H|Enter" \
+on_screen names-screen
+answer "(D/N/1) ? D|BSpace n Enter" "(H/C/W)? H|Enter" \
     "(y/n)? N|BSpace y Enter" "Run the DUPE finder now (y/n)? Y|Enter" "(F/S) ? F|Enter" \
     "(E/L/N)   ? E|Enter"
 in_batch names-batch --naming=names --delete --codes=epson
@@ -79,7 +84,8 @@ same_files names-screen names-batch
 # The boards' own layout, asked through the custom questions; the dupe finder without codes.
 lay_out boards boards-screen
 lay_out boards boards-batch
-on_screen boards-screen "(D/N/1) ? D|Enter" "(1 - 500)? 1|Enter" "- 999)? |3 Enter" \
+on_screen boards-screen
+answer "(D/N/1) ? D|Enter" "(1 - 500)? 1|Enter" "- 999)? |3 Enter" \
     "(H/C/W)? H|BSpace c Enter" "file name ? 12|BSpace BSpace 1 3 Enter" \
     "directory name ? 3|BSpace 1 0 Enter" "directory NAME ? 20|BSpace BSpace 3 0 Enter" \
     "directory NUMBER ?  0|Enter" "(y/n)? N|Enter" "Run the DUPE finder now (y/n)? Y|Enter" \
