@@ -3,9 +3,13 @@
 #include "dupefinder/name_index.h"
 #include "tests/dupefinder/table_fixture.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temporary_directory.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 using Groups = std::vector<std::vector<std::string>>;
@@ -190,5 +194,97 @@ TEST(SuspectScan, NoGroupLeavesTheScreenAlone)
     TemporaryDirectory directory;
     ScanResult result = scan_names({"ONE", "TWO"}, full);
     EXPECT_EQ(screen_text(result.screen, 17), std::string(80, ' '));
+}
+
+// Groups of two to six members behind one another, a group of 3000 in the middle.
+std::vector<std::string> names_of_many_groups()
+{
+    std::vector<std::string> names;
+    for (int group = 0; group < 600; ++group) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%c%06d", group < 300 ? 'G' : 'I', group);
+        names.insert(names.end(), 2 + group % 5, name);
+        names.push_back(std::string(name) + "X"); // no member
+    }
+    names.insert(names.end(), 3000, "HUGE");
+    return names;
+}
+
+// Where each group's lines start in the report (at the line end before its first member),
+// and the end of the last group's separator.
+std::vector<std::size_t> group_starts_in(const std::string& report)
+{
+    std::vector<std::size_t> starts;
+    std::size_t position = report.find("\r\n") + 2; // the header's line end
+    bool group_open = false;
+    for (; report.compare(position, 2, "\r\n") == 0; position = report.find("\r\n", position + 2)) {
+        if (!group_open)
+            starts.push_back(position);
+        group_open =
+            report.compare(position + 2, report_separator_line.size(), report_separator_line) != 0;
+        if (position + 2 + report_separator_line.size() == report.size())
+            break;
+    }
+    starts.push_back(report.size());
+    return starts;
+}
+
+// The scan and the report on a disk that holds limit_bytes a file, in a child: the groups
+// found and the status row's names, as "groups members names".
+std::string scan_on_a_small_disk(rlim_t limit_bytes)
+{
+    int exit_code = exit_code_on_a_small_disk(limit_bytes, [] {
+        report_oversized_writes_as_errors();
+        BoundTable table;
+        load_table("bbs_dirs.dbf", table);
+        NameIndex index = build_name_index(table);
+        TableCursor cursor = cursor_over(table, index);
+        go_to_first(cursor);
+        TextScreen screen;
+        fill_with_blanks(screen);
+        StatusDisplay display = status_on_shared_screen(screen);
+        DupeGroups groups;
+        std::optional<SuspectReport> report = create_report();
+        write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
+        scan_for_suspects(cursor, MatchMode::full_name, *report, groups, display);
+        bool finished = finish_report(*report, PrinterCodeSet::none);
+        write_file("result", std::to_string(group_count(groups)) + " " +
+                                 std::to_string(groups.record_numbers.size()) + " " +
+                                 screen_text(screen, 17, 32, 20));
+        return finished ? 1 : 0;
+    });
+    EXPECT_EQ(exit_code, 0) << "the report was finished";
+    return read_file("result");
+}
+
+// A block that cannot be written ends the scan once the group it belongs to has been
+// reported: the group whose lines hold the block's last byte is the last to be counted and
+// shown, however far it goes on; nothing of the report is left.
+TEST(SuspectScan, AFullDiskEndsTheScanAfterTheGroupWhoseBlockFailed)
+{
+    TemporaryDirectory directory;
+    std::vector<std::string> names = names_of_many_groups();
+    ScanResult whole = scan_names(names, full);
+    std::vector<std::size_t> starts = group_starts_in(read_file("BBS_DIRS.DUP"));
+    ASSERT_EQ(starts.size(), whole.groups.size() + 1);
+    std::size_t huge = 300; // the group of 3000, after the groups of G names
+    ASSERT_EQ(whole.groups[huge].size(), 3000u);
+    for (std::size_t limit :
+         {std::size_t{1024}, std::size_t{5000}, starts[huge] - 1500, starts[huge] + 100000,
+          starts[huge + 1] - 200, starts.back() - 1000, starts.back() - 1}) {
+        SCOPED_TRACE(limit);
+        std::size_t failed_byte =
+            limit / report_buffer_bytes * report_buffer_bytes + report_buffer_bytes - 1;
+        std::size_t groups = 0;
+        std::size_t members = 0;
+        while (groups < whole.groups.size() && starts[groups] <= failed_byte)
+            members += whole.groups[groups++].size();
+        std::string last_name = whole.groups[groups - 1].back();
+        EXPECT_EQ(scan_on_a_small_disk(limit), std::to_string(groups) + " " +
+                                                   std::to_string(members) + " " + last_name +
+                                                   "        " + "    ");
+        for (const auto& file : std::filesystem::directory_iterator("."))
+            EXPECT_FALSE(file.path().filename().string().starts_with("BBS_DIRS.DUP"));
+    }
 }
 } // namespace
