@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ struct WholeFile {
     std::string path;           // the name it gets once whole
     std::string temporary_path; // its name while it is written: the path, "-", six characters
     int error_number = 0;
+    std::uint64_t written_bytes = 0; // on the file, a failed write's first part included
 };
 
 // The directory part of a path ("." when it has none) and its last part.

@@ -87,7 +87,9 @@ bool write_to_whole_file(WholeFile& file, std::string_view bytes)
 {
     if (file.error_number != 0)
         return false;
-    file.error_number = write_bytes(file.file, bytes.data(), bytes.size()).error_number;
+    IoResult written = write_bytes(file.file, bytes.data(), bytes.size());
+    file.written_bytes += written.bytes;
+    file.error_number = written.error_number;
     return file.error_number == 0;
 }
 

@@ -77,14 +77,16 @@ TEST(WholeFile, AFileThatCannotBeCreatedOrPutInPlaceLeavesNothingAndSaysWhy)
     EXPECT_EQ(names_in("taken"), std::vector<std::string>{"inside"});
 }
 
-// On a disk of 1000 bytes: 0 when a write past the limit fails with the full disk's error
-// and leaves neither the file nor its temporary.
+// On a disk of 1000 bytes: 0 when a write past the limit fails with the full disk's error,
+// counts the bytes that reached the disk and leaves neither the file nor its temporary.
 int write_whole_file_past_file_size_limit()
 {
     report_oversized_writes_as_errors();
     WholeFile file = create_whole_file("dupes.json");
     if (write_to_whole_file(file, std::string(4096, 'x')) || write_to_whole_file(file, "y"))
         return 3;
+    if (file.written_bytes != 1000)
+        return 5;
     if (put_whole_file_in_place(file) || file.error_number != EFBIG)
         return 4;
     return names_in(".").empty() ? 0 : 1;
