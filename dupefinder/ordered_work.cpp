@@ -1,0 +1,100 @@
+#include "dupefinder/ordered_work.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+// The state that the workers and the calling thread share, each field under the mutex.
+struct OrderedPieces {
+    std::size_t piece_count = 0;
+    std::size_t slot_count = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next_to_make = 0;
+    std::size_t next_to_take = 0;
+    std::vector<bool> slot_made; // the slot's piece is made and not yet taken
+    bool ended = false;          // no later piece is taken
+};
+
+// A worker: takes the next piece to make while its slot is free, until none is left.
+void make_pieces(OrderedPieces& pieces,
+                 const std::function<void(std::size_t piece, std::size_t slot)>& make)
+{
+    std::unique_lock lock(pieces.mutex);
+    while (true) {
+        pieces.changed.wait(lock, [&] {
+            return pieces.ended || pieces.next_to_make == pieces.piece_count ||
+                   pieces.next_to_make < pieces.next_to_take + pieces.slot_count;
+        });
+        if (pieces.ended || pieces.next_to_make == pieces.piece_count)
+            return;
+        std::size_t piece = pieces.next_to_make++;
+        std::size_t slot = piece % pieces.slot_count;
+        lock.unlock();
+        make(piece, slot);
+        lock.lock();
+        pieces.slot_made[slot] = true;
+        pieces.changed.notify_all();
+    }
+}
+
+// Ends the work on every way out of the calling thread, so that no worker waits on.
+class EndOnExit {
+  public:
+    explicit EndOnExit(OrderedPieces& pieces) : pieces_(pieces) {}
+    EndOnExit(const EndOnExit&) = delete;
+    EndOnExit& operator=(const EndOnExit&) = delete;
+    ~EndOnExit()
+    {
+        std::lock_guard lock(pieces_.mutex);
+        pieces_.ended = true;
+        pieces_.changed.notify_all();
+    }
+
+  private:
+    OrderedPieces& pieces_;
+};
+
+void take_pieces(OrderedPieces& pieces, const std::function<bool(std::size_t slot)>& take)
+{
+    for (std::size_t piece = 0; piece < pieces.piece_count; ++piece) {
+        std::size_t slot = piece % pieces.slot_count;
+        {
+            std::unique_lock lock(pieces.mutex);
+            pieces.changed.wait(lock, [&] { return pieces.slot_made[slot]; });
+        }
+        bool go_on = take(slot);
+        std::lock_guard lock(pieces.mutex);
+        pieces.slot_made[slot] = false;
+        pieces.next_to_take = piece + 1;
+        pieces.changed.notify_all();
+        if (!go_on)
+            return;
+    }
+}
+} // namespace
+
+void make_and_take_in_order(std::size_t piece_count, int worker_count, std::size_t slot_count,
+                            const std::function<void(std::size_t piece, std::size_t slot)>& make,
+                            const std::function<bool(std::size_t slot)>& take)
+{
+    if (worker_count <= 0) {
+        for (std::size_t piece = 0; piece < piece_count; ++piece) {
+            make(piece, 0);
+            if (!take(0))
+                return;
+        }
+        return;
+    }
+    OrderedPieces pieces;
+    pieces.piece_count = piece_count;
+    pieces.slot_count = slot_count;
+    pieces.slot_made.assign(slot_count, false);
+    std::vector<std::jthread> workers; // joined after the work has ended
+    EndOnExit end(pieces);
+    for (int worker = 0; worker < worker_count; ++worker)
+        workers.emplace_back([&] { make_pieces(pieces, make); });
+    take_pieces(pieces, take);
+}
