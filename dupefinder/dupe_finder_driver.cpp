@@ -7,8 +7,8 @@
 #include "dupefinder/name_index.h"
 #include "dupefinder/suspect_report.h"
 #include "dupefinder/suspect_scan.h"
-#include "dupefinder/table_cursor.h"
 #include "platform/files.h"
+#include "platform/processor_cores.h"
 
 #include <string>
 #include <vector>
@@ -55,9 +55,8 @@ FatalError write_suspects(SuspectReport& report, const BoundTable& table, const 
 {
     write_report_header(report, options.printer_codes, today);
     show_status_text(display, "Suspect: ");
-    TableCursor cursor = cursor_over(table, index);
-    go_to_first(cursor);
-    scan_for_suspects(cursor, options.match_mode, report, groups, display);
+    scan_for_suspects(table, index, options.match_mode, report, groups, display,
+                      usable_processor_cores());
     if (!finish_report(report, options.printer_codes))
         return FatalError::report_not_written;
     return FatalError::none;

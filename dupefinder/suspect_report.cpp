@@ -38,17 +38,29 @@ void write_block(SuspectReport& report)
     report.buffered_bytes = 0;
 }
 
+// Takes from the front of the bytes what fits into the buffer; a full buffer is written.
+void buffer_bytes(SuspectReport& report, std::string_view& bytes)
+{
+    std::size_t count = std::min(report.buffer.size() - report.buffered_bytes, bytes.size());
+    std::memcpy(report.buffer.data() + report.buffered_bytes, bytes.data(), count);
+    report.buffered_bytes += count;
+    bytes.remove_prefix(count);
+    if (report.buffered_bytes == report.buffer.size())
+        write_block(report);
+}
+
+// The bytes as the buffer would write them: the buffer's block filled first, then every
+// whole block behind it in one write, and what is left kept in the buffer.
 void add_bytes(SuspectReport& report, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        std::size_t room = report.buffer.size() - report.buffered_bytes;
-        std::size_t count = std::min(room, bytes.size());
-        std::memcpy(report.buffer.data() + report.buffered_bytes, bytes.data(), count);
-        report.buffered_bytes += count;
-        bytes.remove_prefix(count);
-        if (report.buffered_bytes == report.buffer.size())
-            write_block(report);
-    }
+    report.added_bytes += bytes.size();
+    if (report.buffered_bytes > 0)
+        buffer_bytes(report, bytes);
+    std::size_t whole_blocks = bytes.size() - bytes.size() % report_buffer_bytes;
+    if (whole_blocks > 0)
+        write_to_whole_file(report.file, bytes.substr(0, whole_blocks));
+    bytes.remove_prefix(whole_blocks);
+    buffer_bytes(report, bytes);
 }
 
 // Builds a line by appending fixed-width pieces.
@@ -104,9 +116,13 @@ struct LineBuilder : ReportLine {
 };
 } // namespace
 
-bool report_failed(const SuspectReport& report)
+std::optional<std::uint64_t> failed_block_end(const SuspectReport& report)
 {
-    return report.file.error_number != 0;
+    if (report.file.error_number == 0)
+        return std::nullopt;
+    // Every block before the failed one is on the file, and none after it.
+    std::uint64_t failed_block = report.file.written_bytes / report_buffer_bytes;
+    return (failed_block + 1) * report_buffer_bytes - 1;
 }
 
 bool remove_old_reports()
@@ -164,16 +180,21 @@ ReportLine suspect_line(std::string_view name, const MemberValues& values)
     return line;
 }
 
-void write_suspect_line(SuspectReport& report, std::string_view name, const MemberValues& values)
+void append_suspect_line(std::string& lines, std::string_view name, const MemberValues& values)
 {
-    add_bytes(report, line_end);
-    add_bytes(report, suspect_line(name, values).text());
+    lines += line_end;
+    lines += suspect_line(name, values).text();
 }
 
-void write_separator(SuspectReport& report)
+void append_separator(std::string& lines)
 {
-    add_bytes(report, line_end);
-    add_bytes(report, report_separator_line);
+    lines += line_end;
+    lines += report_separator_line;
+}
+
+void write_report_lines(SuspectReport& report, std::string_view lines)
+{
+    add_bytes(report, lines);
 }
 
 bool finish_report(SuspectReport& report, PrinterCodeSet printer_codes)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +43,12 @@ struct SuspectReport {
     WholeFile file;
     std::array<char, report_buffer_bytes> buffer{};
     std::size_t buffered_bytes = 0;
+    std::uint64_t added_bytes = 0; // handed to the report so far, written or not
 };
 
-// True once a block could not be written.
-bool report_failed(const SuspectReport& report);
+// Where the block that could not be written ends: the place in the report of the byte whose
+// adding filled it. Nothing while every block has been written.
+std::optional<std::uint64_t> failed_block_end(const SuspectReport& report);
 
 // Deletes BBS_DIRS.DUP and the temporary reports that interrupted runs left; false when an
 // old report stays.
@@ -59,11 +62,16 @@ std::optional<SuspectReport> create_report();
 void write_report_header(SuspectReport& report, PrinterCodeSet printer_codes,
                          const CalendarDate& today);
 
-// A line end and the 89-column line of one group member.
-void write_suspect_line(SuspectReport& report, std::string_view name, const MemberValues& values);
+// A line end and the 89-column line of one group member, added to the lines being made.
+void append_suspect_line(std::string& lines, std::string_view name, const MemberValues& values);
 
-// A line end and the line that closes a group.
-void write_separator(SuspectReport& report);
+// A line end and the line that closes a group, added to the lines being made.
+void append_separator(std::string& lines);
+
+// Lines made by append_suspect_line and append_separator, added in order. They go through the
+// buffer as the report's blocks, each written once it is full; the full blocks among the
+// lines go out together, straight from them.
+void write_report_lines(SuspectReport& report, std::string_view lines);
 
 // The end code and the last block written, the file synced, closed and renamed to
 // BBS_DIRS.DUP; false when any of it failed, and then the temporary report is deleted.

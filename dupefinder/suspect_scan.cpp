@@ -1,75 +1,72 @@
 #include "dupefinder/suspect_scan.h"
 
+#include "dupefinder/ordered_work.h"
+#include "dupefinder/suspect_stretch.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace {
-std::string_view without_trailing_blanks(std::string_view name)
+// Records in a stretch: few enough that the stretches in the making take little memory, enough
+// that handing one over costs little beside its lines.
+constexpr std::size_t stretch_records = 2048;
+
+// Where the stretches go, in order: kept by the calling thread alone.
+struct Handover {
+    SuspectReport& report;
+    DupeGroups& groups;
+    StatusDisplay& display;
+    TableCursor cursor;
+    bool group_open = false;
+};
+
+void hand_over_member(Handover& handover, const StretchSuspect& suspect)
 {
-    std::size_t last = name.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
+    go_to_position(handover.cursor, suspect.position);
+    add_group_member(handover.groups, current_record_number(handover.cursor));
+    if (!suspect.opens_group)
+        show_suspect_name(handover.display, current_name(handover.cursor));
+    if (suspect.closes_group)
+        close_group(handover.groups);
+    handover.group_open = !suspect.closes_group;
 }
 
-// How many records from the cursor's on form a run of matching neighbours: each name matches
-// the key taken from the name before it. One when the next name does not match.
-std::size_t run_length(const TableCursor& cursor, MatchMode match_mode)
+// The stretch's lines into the report and its members into the groups and onto the screen.
+// A scan of the whole table in one piece checks the report before each group and ends once
+// a block has failed, the group that was being written reported to its end; false once that
+// end is reached.
+bool hand_over(Handover& handover, const SuspectStretch& stretch)
 {
-    std::size_t length = 1;
-    std::string_view previous = current_name(cursor);
-    while (std::optional<std::string_view> next = name_ahead(cursor, length)) {
-        if (!name_matches(match_mode, match_key(match_mode, previous), *next))
-            break;
-        previous = *next;
-        ++length;
+    std::uint64_t stretch_start = handover.report.added_bytes;
+    write_report_lines(handover.report, stretch.lines);
+    std::optional<std::uint64_t> failed_block = failed_block_end(handover.report);
+    for (const StretchSuspect& suspect : stretch.suspects) {
+        if (suspect.opens_group && failed_block &&
+            stretch_start + suspect.line_start > *failed_block)
+            return false;
+        hand_over_member(handover, suspect);
     }
-    return length;
-}
-
-// Writes the group's members in name order and the separator after them, adds the group to
-// the groups and shows each further member's name; the cursor ends on the first record after
-// the group.
-void report_group(TableCursor& cursor, std::size_t members, SuspectReport& report,
-                  DupeGroups& groups, StatusDisplay& display)
-{
-    for (std::size_t member = 0; member < members; ++member) {
-        std::string_view name = current_name(cursor);
-        write_suspect_line(report, name, current_member_values(cursor));
-        add_group_member(groups, current_record_number(cursor));
-        if (member > 0)
-            show_suspect_name(display, name);
-        move_forward(cursor);
-    }
-    write_separator(report);
-    close_group(groups);
+    return !failed_block || handover.group_open;
 }
 } // namespace
 
-std::string_view match_key(MatchMode match_mode, std::string_view previous_name)
+void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMode match_mode,
+                       SuspectReport& report, DupeGroups& groups, StatusDisplay& display,
+                       int thread_count)
 {
-    if (match_mode == MatchMode::full_name)
-        return previous_name;
-    std::size_t leading = previous_name.find_first_not_of(" \t");
-    std::size_t significant =
-        leading == std::string_view::npos ? 0 : previous_name.size() - leading;
-    if (significant < 2)
-        return previous_name;
-    return previous_name.substr(0, significant - 2);
-}
-
-bool name_matches(MatchMode match_mode, std::string_view key, std::string_view current_name)
-{
-    if (match_mode == MatchMode::full_name && current_name.size() == key.size())
-        return current_name == key; // so both end in as many blanks
-    if (match_mode == MatchMode::full_name)
-        return without_trailing_blanks(current_name) == without_trailing_blanks(key);
-    return current_name.starts_with(key);
-}
-
-void scan_for_suspects(TableCursor& cursor, MatchMode match_mode, SuspectReport& report,
-                       DupeGroups& groups, StatusDisplay& display)
-{
-    while (!at_end(cursor) && !report_failed(report)) {
-        std::size_t members = run_length(cursor, match_mode);
-        if (members > 1)
-            report_group(cursor, members, report, groups, display);
-        else
-            move_forward(cursor);
-    }
+    const TableCursor cursor = cursor_over(table, index);
+    std::size_t record_count = index.entries.size();
+    std::size_t stretch_count = (record_count + stretch_records - 1) / stretch_records;
+    // The calling thread hands the stretches over; two for each worker keep them busy.
+    int worker_count = std::max(thread_count, 1) - 1;
+    std::vector<SuspectStretch> stretches(std::max(2 * worker_count, 1));
+    Handover handover{report, groups, display, cursor};
+    make_and_take_in_order(
+        stretch_count, worker_count, stretches.size(),
+        [&](std::size_t stretch, std::size_t slot) {
+            std::size_t first = stretch * stretch_records;
+            scan_stretch(cursor, match_mode, first, std::min(first + stretch_records, record_count),
+                         stretches[slot]);
+        },
+        [&](std::size_t slot) { return hand_over(handover, stretches[slot]); });
 }

@@ -4,21 +4,15 @@
 
 #include "dupefinder/command_tail.h"
 #include "dupefinder/dupe_groups.h"
+#include "dupefinder/name_index.h"
 #include "dupefinder/status_display.h"
 #include "dupefinder/suspect_report.h"
-#include "dupefinder/table_cursor.h"
 
-#include <string_view>
-
-// What a name is compared with: the previous name in full-name mode, its short key in
-// short-name mode.
-std::string_view match_key(MatchMode match_mode, std::string_view previous_name);
-
-// True when the current name matches the key of the previous name.
-bool name_matches(MatchMode match_mode, std::string_view key, std::string_view current_name);
-
-// Runs from the cursor's first record to the end of the table, adding each group to the
-// groups as it writes it and showing each further member's name. Stops early when the report
-// has failed.
-void scan_for_suspects(TableCursor& cursor, MatchMode match_mode, SuspectReport& report,
-                       DupeGroups& groups, StatusDisplay& display);
+// Scans the table in the index's order from its first record to its end, adding each group
+// to the report and to the groups and showing each further member's name. Stops early when
+// the report has failed. The stretches of the table are scanned on thread_count threads, the
+// calling thread among them, and handed over in order: the report, the groups and the screen
+// come out the same on any number.
+void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMode match_mode,
+                       SuspectReport& report, DupeGroups& groups, StatusDisplay& display,
+                       int thread_count);

@@ -1,5 +1,6 @@
 #include "dupefinder/table_cursor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -38,6 +39,11 @@ TableCursor cursor_over(const BoundTable& table, const NameIndex& index)
 void go_to_first(TableCursor& cursor)
 {
     cursor.position = 0;
+}
+
+void go_to_position(TableCursor& cursor, std::size_t position)
+{
+    cursor.position = std::min(position, cursor.index->entries.size());
 }
 
 void move_forward(TableCursor& cursor)

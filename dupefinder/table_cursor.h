@@ -31,6 +31,9 @@ struct TableCursor {
 TableCursor cursor_over(const BoundTable& table, const NameIndex& index);
 
 void go_to_first(TableCursor& cursor);
+// To the record so many places from the first in name order; the record count or more puts
+// the cursor past the last record.
+void go_to_position(TableCursor& cursor, std::size_t position);
 void move_forward(TableCursor& cursor);
 // True when the table has no records or the cursor has moved past the last one.
 bool at_end(const TableCursor& cursor);

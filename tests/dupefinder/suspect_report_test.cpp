@@ -1,10 +1,14 @@
 #include "dupefinder/suspect_report.h"
 
+#include "tests/support/small_disk.h"
 #include "tests/support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 const CalendarDate run_date{1994, 3, 7};
@@ -21,16 +25,32 @@ MemberValues typical_values()
     return values;
 }
 
-// The report of one group of the given members, all under one name.
-std::string report_of(PrinterCodeSet printer_codes, const std::vector<MemberValues>& members)
+// The lines of one group of the given members, all under one name.
+std::string group_lines(const std::vector<MemberValues>& members)
+{
+    std::string lines;
+    for (const MemberValues& values : members)
+        append_suspect_line(lines, "ALPHA   ", values);
+    if (!members.empty())
+        append_separator(lines);
+    return lines;
+}
+
+// Lines handed to the report in pieces of piece_bytes, the last piece what is left.
+void write_in_pieces(SuspectReport& report, std::string_view lines, std::size_t piece_bytes)
+{
+    for (; !lines.empty(); lines.remove_prefix(std::min(piece_bytes, lines.size())))
+        write_report_lines(report, lines.substr(0, piece_bytes));
+}
+
+// The report of one group of the given members, its lines handed over in pieces.
+std::string report_of(PrinterCodeSet printer_codes, const std::vector<MemberValues>& members,
+                      std::size_t piece_bytes = std::string::npos)
 {
     std::optional<SuspectReport> report = create_report();
     EXPECT_TRUE(report);
     write_report_header(*report, printer_codes, run_date);
-    for (const MemberValues& values : members)
-        write_suspect_line(*report, "ALPHA   ", values);
-    if (!members.empty())
-        write_separator(*report);
+    write_in_pieces(*report, group_lines(members), piece_bytes);
     EXPECT_TRUE(finish_report(*report, printer_codes));
     return read_file("BBS_DIRS.DUP");
 }
@@ -113,17 +133,63 @@ TEST(SuspectReport, ValuesStandInTheirColumns)
     }
 }
 
-TEST(SuspectReport, ReportsLongerThanItsBufferKeepEveryByte)
+TEST(SuspectReport, ReportsLongerThanItsBufferKeepEveryByteHandedOverInPiecesOfAnySize)
 {
     TemporaryDirectory directory;
     std::string line = suspect_line_of(typical_values());
     std::vector<MemberValues> members(40, typical_values());
-    std::string bytes = report_of(PrinterCodeSet::none, members);
     std::string expected = "Duplicate suspects - generated  03/07/94\r\n";
     for (std::size_t member = 0; member < members.size(); ++member)
         expected += "\r\n" + line;
     expected += "\r\n    * * * * *";
-    EXPECT_EQ(bytes, expected);
+    for (std::size_t piece_bytes :
+         {std::size_t{1}, std::size_t{91}, std::size_t{982}, std::size_t{1023}, std::size_t{1024},
+          std::size_t{1025}, std::size_t{2048}, std::size_t{3000}, std::string::npos}) {
+        SCOPED_TRACE(piece_bytes);
+        EXPECT_EQ(report_of(PrinterCodeSet::none, members, piece_bytes), expected);
+    }
+}
+
+// On a disk of limit_bytes a file: 0 when the report fails at the block that holds the
+// limit's byte, whichever write fails, and leaves no report behind.
+int fail_at_the_block_of_the_limit(rlim_t limit_bytes, std::size_t piece_bytes)
+{
+    report_oversized_writes_as_errors();
+    std::optional<SuspectReport> report = create_report();
+    write_report_header(*report, PrinterCodeSet::none, run_date);
+    write_in_pieces(*report, group_lines(std::vector<MemberValues>(100, typical_values())),
+                    piece_bytes);
+    std::uint64_t failed_block_last_byte = (limit_bytes / 1024 + 1) * 1024 - 1;
+    if (failed_block_end(*report) != failed_block_last_byte)
+        return 1;
+    if (finish_report(*report, PrinterCodeSet::none))
+        return 2;
+    return std::filesystem::is_empty(".") ? 0 : 3;
+}
+
+TEST(SuspectReport, AFullDiskFailsTheBlockThatHoldsItsLimit)
+{
+    struct FullDiskCase {
+        rlim_t limit_bytes;
+        std::size_t piece_bytes;
+    };
+    const FullDiskCase cases[] = {
+        {1024, 2000}, // the buffer's block is the one that fails
+        {4096, 91},   // at a block's start, every block from the buffer
+        {5000, 91},   // inside a block
+        {5000, 3000}, // inside a block written straight from the lines
+        {4096, 9100}, // at a block's start among blocks written straight from the lines
+    };
+    for (const FullDiskCase& full_disk : cases) {
+        SCOPED_TRACE(testing::Message() << full_disk.limit_bytes << " " << full_disk.piece_bytes);
+        TemporaryDirectory directory;
+        EXPECT_EQ(exit_code_on_a_small_disk(full_disk.limit_bytes,
+                                            [&] {
+                                                return fail_at_the_block_of_the_limit(
+                                                    full_disk.limit_bytes, full_disk.piece_bytes);
+                                            }),
+                  0);
+    }
 }
 
 TEST(SuspectReport, AReportThatCannotBeCreatedGivesNothing)

@@ -53,32 +53,41 @@ Groups groups_in_report(const std::string& bytes)
     return groups;
 }
 
-ScanResult scan_table(const std::vector<TestRecord>& records, MatchMode match_mode)
+// The report of the bound table's groups made by the scan on so many threads; true when it
+// was finished.
+bool scan_into_report(const BoundTable& table, MatchMode match_mode, int thread_count,
+                      DupeGroups& groups, TextScreen& screen)
+{
+    NameIndex index = build_name_index(table);
+    fill_with_blanks(screen);
+    StatusDisplay display = status_on_shared_screen(screen);
+    std::optional<SuspectReport> report = create_report();
+    write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
+    scan_for_suspects(table, index, match_mode, *report, groups, display, thread_count);
+    return finish_report(*report, PrinterCodeSet::none);
+}
+
+ScanResult scan_table(const std::vector<TestRecord>& records, MatchMode match_mode,
+                      int thread_count = 1)
 {
     write_table(records);
     BoundTable table;
     EXPECT_EQ(load_table("bbs_dirs.dbf", table), FatalError::none);
-    NameIndex index = build_name_index(table);
-    TableCursor cursor = cursor_over(table, index);
-    go_to_first(cursor);
     ScanResult result;
-    fill_with_blanks(result.screen);
-    StatusDisplay display = status_on_shared_screen(result.screen);
-    std::optional<SuspectReport> report = create_report();
-    write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
-    scan_for_suspects(cursor, match_mode, *report, result.groups_found, display);
-    EXPECT_TRUE(finish_report(*report, PrinterCodeSet::none));
+    EXPECT_TRUE(
+        scan_into_report(table, match_mode, thread_count, result.groups_found, result.screen));
     result.groups = groups_in_report(read_file("BBS_DIRS.DUP"));
     EXPECT_EQ(names_of(result.groups_found, table), result.groups);
     return result;
 }
 
-ScanResult scan_names(const std::vector<std::string>& names, MatchMode match_mode)
+ScanResult scan_names(const std::vector<std::string>& names, MatchMode match_mode,
+                      int thread_count = 1)
 {
     std::vector<TestRecord> records;
     for (const std::string& name : names)
         records.push_back({.filename = name});
-    return scan_table(records, match_mode);
+    return scan_table(records, match_mode, thread_count);
 }
 
 // A name blank-filled to its stored 8 characters.
@@ -141,15 +150,17 @@ TEST(SuspectScan, GroupsNeighboursThatMatchInTheirMode)
 {
     TemporaryDirectory directory;
     for (const MatchCase& match_case : match_cases) {
-        SCOPED_TRACE(match_case.what);
-        ScanResult result = scan_names(match_case.names, match_case.match_mode);
         Groups expected;
         for (const auto& group : match_case.groups) {
             expected.emplace_back();
             for (const std::string& name : group)
                 expected.back().push_back(stored(name));
         }
-        EXPECT_EQ(result.groups, expected);
+        for (int thread_count : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << match_case.what << " on " << thread_count);
+            EXPECT_EQ(scan_names(match_case.names, match_case.match_mode, thread_count).groups,
+                      expected);
+        }
     }
 }
 
@@ -229,25 +240,17 @@ std::vector<std::size_t> group_starts_in(const std::string& report)
     return starts;
 }
 
-// The scan and the report on a disk that holds limit_bytes a file, in a child: the groups
-// found and the status row's names, as "groups members names".
-std::string scan_on_a_small_disk(rlim_t limit_bytes)
+// The scan on so many threads and the report on a disk that holds limit_bytes a file, in a
+// child: the groups found and the status row's names, as "groups members names".
+std::string scan_on_a_small_disk(rlim_t limit_bytes, int thread_count)
 {
-    int exit_code = exit_code_on_a_small_disk(limit_bytes, [] {
+    int exit_code = exit_code_on_a_small_disk(limit_bytes, [&] {
         report_oversized_writes_as_errors();
         BoundTable table;
         load_table("bbs_dirs.dbf", table);
-        NameIndex index = build_name_index(table);
-        TableCursor cursor = cursor_over(table, index);
-        go_to_first(cursor);
-        TextScreen screen;
-        fill_with_blanks(screen);
-        StatusDisplay display = status_on_shared_screen(screen);
         DupeGroups groups;
-        std::optional<SuspectReport> report = create_report();
-        write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
-        scan_for_suspects(cursor, MatchMode::full_name, *report, groups, display);
-        bool finished = finish_report(*report, PrinterCodeSet::none);
+        TextScreen screen;
+        bool finished = scan_into_report(table, MatchMode::full_name, thread_count, groups, screen);
         write_file("result", std::to_string(group_count(groups)) + " " +
                                  std::to_string(groups.record_numbers.size()) + " " +
                                  screen_text(screen, 17, 32, 20));
@@ -280,11 +283,14 @@ TEST(SuspectScan, AFullDiskEndsTheScanAfterTheGroupWhoseBlockFailed)
         while (groups < whole.groups.size() && starts[groups] <= failed_byte)
             members += whole.groups[groups++].size();
         std::string last_name = whole.groups[groups - 1].back();
-        EXPECT_EQ(scan_on_a_small_disk(limit), std::to_string(groups) + " " +
-                                                   std::to_string(members) + " " + last_name +
-                                                   "        " + "    ");
-        for (const auto& file : std::filesystem::directory_iterator("."))
-            EXPECT_FALSE(file.path().filename().string().starts_with("BBS_DIRS.DUP"));
+        for (int thread_count : {1, 3, 15}) {
+            SCOPED_TRACE(thread_count);
+            EXPECT_EQ(scan_on_a_small_disk(limit, thread_count),
+                      std::to_string(groups) + " " + std::to_string(members) + " " + last_name +
+                          "        " + "    ");
+            for (const auto& file : std::filesystem::directory_iterator("."))
+                EXPECT_FALSE(file.path().filename().string().starts_with("BBS_DIRS.DUP"));
+        }
     }
 }
 } // namespace

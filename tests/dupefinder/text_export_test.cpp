@@ -67,12 +67,14 @@ std::string report_of(const BoundTable& table, const DupeGroups& groups)
     std::optional<SuspectReport> report = create_report();
     EXPECT_TRUE(report);
     write_report_header(*report, PrinterCodeSet::none, run_date);
+    std::string lines;
     for (std::size_t group = 0; group < group_count(groups); ++group) {
         for (std::uint32_t record : group_members(groups, group))
-            write_suspect_line(*report, field_text(table, record, DirectoryField::filename),
-                               record_member_values(table, record));
-        write_separator(*report);
+            append_suspect_line(lines, field_text(table, record, DirectoryField::filename),
+                                record_member_values(table, record));
+        append_separator(lines);
     }
+    write_report_lines(*report, lines);
     EXPECT_TRUE(finish_report(*report, PrinterCodeSet::none));
     return read_file(std::string(report_file_name));
 }
