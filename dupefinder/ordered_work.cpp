@@ -11,7 +11,8 @@ struct OrderedPieces {
     std::size_t piece_count = 0;
     std::size_t slot_count = 0;
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable piece_made; // the calling thread waits on it
+    std::condition_variable slot_freed; // the workers wait on it
     std::size_t next_to_make = 0;
     std::size_t next_to_take = 0;
     std::vector<bool> slot_made; // the slot's piece is made and not yet taken
@@ -24,7 +25,7 @@ void make_pieces(OrderedPieces& pieces,
 {
     std::unique_lock lock(pieces.mutex);
     while (true) {
-        pieces.changed.wait(lock, [&] {
+        pieces.slot_freed.wait(lock, [&] {
             return pieces.ended || pieces.next_to_make == pieces.piece_count ||
                    pieces.next_to_make < pieces.next_to_take + pieces.slot_count;
         });
@@ -36,7 +37,7 @@ void make_pieces(OrderedPieces& pieces,
         make(piece, slot);
         lock.lock();
         pieces.slot_made[slot] = true;
-        pieces.changed.notify_all();
+        pieces.piece_made.notify_one();
     }
 }
 
@@ -50,7 +51,7 @@ class EndOnExit {
     {
         std::lock_guard lock(pieces_.mutex);
         pieces_.ended = true;
-        pieces_.changed.notify_all();
+        pieces_.slot_freed.notify_all();
     }
 
   private:
@@ -63,13 +64,13 @@ void take_pieces(OrderedPieces& pieces, const std::function<bool(std::size_t slo
         std::size_t slot = piece % pieces.slot_count;
         {
             std::unique_lock lock(pieces.mutex);
-            pieces.changed.wait(lock, [&] { return pieces.slot_made[slot]; });
+            pieces.piece_made.wait(lock, [&] { return pieces.slot_made[slot]; });
         }
         bool go_on = take(slot);
         std::lock_guard lock(pieces.mutex);
         pieces.slot_made[slot] = false;
         pieces.next_to_take = piece + 1;
-        pieces.changed.notify_all();
+        pieces.slot_freed.notify_one(); // one more piece may be made
         if (!go_on)
             return;
     }
