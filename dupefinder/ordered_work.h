@@ -6,8 +6,8 @@
 #include <functional>
 
 // Makes pieces 0 to piece_count - 1 on worker_count threads and takes them on the calling
-// thread one by one in that order. Each piece is made into one of slot_count (at least 1) slots, its
-// number modulo slot_count: make(piece, slot) fills the slot on a worker, take(slot) uses it on
+// thread one by one in that order. Each piece is made into one of slot_count (at least 1) slots,
+// its number modulo slot_count: make(piece, slot) fills the slot on a worker, take(slot) uses it on
 // the calling thread, and a slot is filled anew only once its piece has been taken. When take
 // returns false no later piece is taken. Without workers the calling thread makes each piece
 // just before it takes it, in its only slot.

@@ -9,23 +9,21 @@
 namespace {
 // Records in a stretch: few enough that the stretches in the making take little memory, enough
 // that handing one over costs little beside its lines.
-constexpr std::size_t stretch_records = 2048;
+constexpr std::size_t stretch_records = 4096;
 
 // Where the stretches go, in order: kept by the calling thread alone.
 struct Handover {
     SuspectReport& report;
     DupeGroups& groups;
     StatusDisplay& display;
-    TableCursor cursor;
     bool group_open = false;
 };
 
 void hand_over_member(Handover& handover, const StretchSuspect& suspect)
 {
-    go_to_position(handover.cursor, suspect.position);
-    add_group_member(handover.groups, current_record_number(handover.cursor));
+    add_group_member(handover.groups, suspect.record_number);
     if (!suspect.opens_group)
-        show_suspect_name(handover.display, current_name(handover.cursor));
+        show_suspect_name(handover.display, {suspect.name.data(), suspect.name.size()});
     if (suspect.closes_group)
         close_group(handover.groups);
     handover.group_open = !suspect.closes_group;
@@ -57,10 +55,10 @@ void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMod
     const TableCursor cursor = cursor_over(table, index);
     std::size_t record_count = index.entries.size();
     std::size_t stretch_count = (record_count + stretch_records - 1) / stretch_records;
-    // The calling thread hands the stretches over; two for each worker keep them busy.
+    // The calling thread hands the stretches over while each worker makes one.
     int worker_count = std::max(thread_count, 1) - 1;
-    std::vector<SuspectStretch> stretches(std::max(2 * worker_count, 1));
-    Handover handover{report, groups, display, cursor};
+    std::vector<SuspectStretch> stretches(std::max(worker_count, 1));
+    Handover handover{report, groups, display};
     make_and_take_in_order(
         stretch_count, worker_count, stretches.size(),
         [&](std::size_t stretch, std::size_t slot) {

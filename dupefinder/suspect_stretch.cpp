@@ -2,6 +2,8 @@
 
 #include "dupefinder/suspect_report.h"
 
+#include <algorithm>
+
 namespace {
 std::string_view without_trailing_blanks(std::string_view name)
 {
@@ -16,17 +18,51 @@ bool next_matches(const TableCursor& cursor, MatchMode match_mode)
     return next && name_matches(match_mode, match_key(match_mode, current_name(cursor)), *next);
 }
 
-// The cursor's record as a member of a group: its line, and the separator when it closes
-// the group.
-void add_member(SuspectStretch& stretch, const TableCursor& cursor, bool opens_group,
-                bool closes_group)
+// The stretch's members, found by their names alone.
+void find_members(TableCursor cursor, MatchMode match_mode, std::size_t first, std::size_t end,
+                  std::vector<StretchSuspect>& suspects)
 {
-    stretch.suspects.push_back({static_cast<std::uint32_t>(cursor.position),
-                                static_cast<std::uint32_t>(stretch.lines.size()), opens_group,
-                                closes_group});
-    append_suspect_line(stretch.lines, current_name(cursor), current_member_values(cursor));
-    if (closes_group)
-        append_separator(stretch.lines);
+    bool matches_previous = false;
+    if (first > 0) {
+        go_to_position(cursor, first - 1);
+        matches_previous = next_matches(cursor, match_mode);
+    }
+    for (go_to_position(cursor, first); cursor.position < end && !at_end(cursor);
+         move_forward(cursor)) {
+        bool matches_next = next_matches(cursor, match_mode);
+        if (matches_previous || matches_next) {
+            StretchSuspect& suspect = suspects.emplace_back();
+            suspect.record_number = current_record_number(cursor);
+            std::string_view name = current_name(cursor);
+            std::copy(name.begin(), name.end(), suspect.name.begin());
+            suspect.opens_group = !matches_previous;
+            suspect.closes_group = !matches_next;
+        }
+        matches_previous = matches_next;
+    }
+}
+
+// How many members ahead of the line being made their records are asked for: enough to
+// cover the memory's delay.
+constexpr std::size_t members_fetched_ahead = 16;
+
+// Every member's line, and a separator behind each group's last.
+void make_lines(const BoundTable& table, SuspectStretch& stretch)
+{
+    std::vector<StretchSuspect>& suspects = stretch.suspects;
+    for (std::size_t member = 0; member < std::min(members_fetched_ahead, suspects.size());
+         ++member)
+        fetch_record(table, suspects[member].record_number);
+    for (std::size_t member = 0; member < suspects.size(); ++member) {
+        if (member + members_fetched_ahead < suspects.size())
+            fetch_record(table, suspects[member + members_fetched_ahead].record_number);
+        StretchSuspect& suspect = suspects[member];
+        suspect.line_start = static_cast<std::uint32_t>(stretch.lines.size());
+        append_suspect_line(stretch.lines, {suspect.name.data(), suspect.name.size()},
+                            record_member_values(table, suspect.record_number));
+        if (suspect.closes_group)
+            append_separator(stretch.lines);
+    }
 }
 } // namespace
 
@@ -56,16 +92,6 @@ void scan_stretch(TableCursor cursor, MatchMode match_mode, std::size_t first, s
 {
     stretch.lines.clear();
     stretch.suspects.clear();
-    bool matches_previous = false;
-    if (first > 0) {
-        go_to_position(cursor, first - 1);
-        matches_previous = next_matches(cursor, match_mode);
-    }
-    for (go_to_position(cursor, first); cursor.position < end && !at_end(cursor);
-         move_forward(cursor)) {
-        bool matches_next = next_matches(cursor, match_mode);
-        if (matches_previous || matches_next)
-            add_member(stretch, cursor, !matches_previous, !matches_next);
-        matches_previous = matches_next;
-    }
+    find_members(cursor, match_mode, first, end, stretch.suspects);
+    make_lines(*cursor.table, stretch);
 }

@@ -22,7 +22,8 @@ bool name_matches(MatchMode match_mode, std::string_view key, std::string_view c
 
 // A member of a group as its stretch found it.
 struct StretchSuspect {
-    std::uint32_t position = 0;   // in name order
+    std::uint32_t record_number = 0;
+    StoredName name{};
     std::uint32_t line_start = 0; // where the line end before its line stands in the lines
     bool opens_group = false;     // it does not match the record before it
     bool closes_group = false;    // the record after it does not match it; a separator follows

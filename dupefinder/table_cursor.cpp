@@ -1,35 +1,6 @@
 #include "dupefinder/table_cursor.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-// How far ahead in name order records that may form a group are fetched into the cache.
-constexpr std::size_t fetch_ahead_records = 16;
-// Neighbours sharing this many leading bytes may match in either mode.
-constexpr std::size_t shared_bytes_of_neighbours = 6;
-
-void fetch_record(const TableCursor& cursor, std::size_t position)
-{
-    const BoundTable& table = *cursor.table;
-    __builtin_prefetch(table.bytes.get() + table.header_bytes +
-                       std::uint64_t{cursor.index->entries[position].record_number} *
-                           table.record_bytes);
-}
-
-// Group members are read out of name order; fetching them early hides the memory's delay.
-void fetch_likely_group_members(const TableCursor& cursor)
-{
-    std::size_t ahead = cursor.position + fetch_ahead_records;
-    const IndexEntries& entries = cursor.index->entries;
-    if (ahead >= entries.size() ||
-        std::memcmp(entries[ahead].name.data(), entries[ahead - 1].name.data(),
-                    shared_bytes_of_neighbours) != 0)
-        return;
-    fetch_record(cursor, ahead - 1);
-    fetch_record(cursor, ahead);
-}
-} // namespace
 
 TableCursor cursor_over(const BoundTable& table, const NameIndex& index)
 {
@@ -51,7 +22,6 @@ void move_forward(TableCursor& cursor)
     if (at_end(cursor))
         return;
     ++cursor.position;
-    fetch_likely_group_members(cursor);
 }
 
 bool at_end(const TableCursor& cursor)
@@ -83,6 +53,14 @@ MemberValues current_member_values(const TableCursor& cursor)
 std::uint32_t current_record_number(const TableCursor& cursor)
 {
     return cursor.index->entries[cursor.position].record_number;
+}
+
+void fetch_record(const BoundTable& table, std::uint32_t record_number)
+{
+    const std::uint8_t* record =
+        table.bytes.get() + table.header_bytes + std::uint64_t{record_number} * table.record_bytes;
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + table.record_bytes - 1);
 }
 
 MemberValues record_member_values(const BoundTable& table, std::uint32_t record)

@@ -21,6 +21,10 @@ struct MemberValues {
 // The values that a suspect line reports for a record, which must be below the record count.
 MemberValues record_member_values(const BoundTable& table, std::uint32_t record_number);
 
+// Asks for a record to be brought into the processor's cache, so that reading it a little
+// later does not wait for memory: records are read out of name order.
+void fetch_record(const BoundTable& table, std::uint32_t record_number);
+
 // Owned by the dupe finder's driver; the table and the index outlive it.
 struct TableCursor {
     const BoundTable* table = nullptr;
