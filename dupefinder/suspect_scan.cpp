@@ -58,6 +58,8 @@ void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMod
     // The calling thread hands the stretches over while each worker makes one.
     int worker_count = std::max(thread_count, 1) - 1;
     std::vector<SuspectStretch> stretches(std::max(worker_count, 1));
+    for (SuspectStretch& stretch : stretches)
+        stretch = stretch_of_at_most(stretch_records);
     Handover handover{report, groups, display};
     make_and_take_in_order(
         stretch_count, worker_count, stretches.size(),

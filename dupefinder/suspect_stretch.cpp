@@ -87,6 +87,17 @@ bool name_matches(MatchMode match_mode, std::string_view key, std::string_view c
     return current_name.starts_with(key);
 }
 
+SuspectStretch stretch_of_at_most(std::size_t records)
+{
+    // A line end and the longest line, and a line end and the separator.
+    constexpr std::size_t most_bytes_a_record =
+        2 + report_line_bytes + 2 + report_separator_line.size();
+    SuspectStretch stretch;
+    stretch.lines.reserve(records * most_bytes_a_record);
+    stretch.suspects.reserve(records);
+    return stretch;
+}
+
 void scan_stretch(TableCursor cursor, MatchMode match_mode, std::size_t first, std::size_t end,
                   SuspectStretch& stretch)
 {

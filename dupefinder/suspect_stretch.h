@@ -35,6 +35,11 @@ struct SuspectStretch {
     std::vector<StretchSuspect> suspects;
 };
 
-// The stretch of the records from first up to end in name order, of the cursor's table.
+// A stretch whose storage holds the lines and members of up to so many records, made ready so
+// that a scan on another thread never allocates.
+SuspectStretch stretch_of_at_most(std::size_t records);
+
+// The stretch of the records from first up to end in name order, of the cursor's table; end
+// is at most first plus the records its storage was made for.
 void scan_stretch(TableCursor cursor, MatchMode match_mode, std::size_t first, std::size_t end,
                   SuspectStretch& stretch);
