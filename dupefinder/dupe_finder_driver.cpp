@@ -11,6 +11,7 @@
 #include "platform/processor_cores.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,13 +50,13 @@ bool passes_checks(std::string_view command_tail, StatusDisplay& display,
 
 // The report over the table in name order, its groups kept for the exports; the report's
 // fatal error when a block failed.
-FatalError write_suspects(SuspectReport& report, const BoundTable& table, const NameIndex& index,
+FatalError write_suspects(SuspectReport& report, const BoundTable& table, NameIndex index,
                           const FinderOptions& options, StatusDisplay& display,
                           const CalendarDate& today, DupeGroups& groups)
 {
     write_report_header(report, options.printer_codes, today);
     show_status_text(display, "Suspect: ");
-    scan_for_suspects(table, index, options.match_mode, report, groups, display,
+    scan_for_suspects(table, std::move(index), options.match_mode, report, groups, display,
                       usable_processor_cores());
     if (!finish_report(report, options.printer_codes))
         return FatalError::report_not_written;
@@ -107,7 +108,8 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
         show_status_text(display, "File open error - quitting.");
         return {};
     }
-    FatalError error = write_suspects(*report, table, index, options, display, setup.today, groups);
+    FatalError error =
+        write_suspects(*report, table, std::move(index), options, display, setup.today, groups);
     delete_on_interruption({});
     if (error != FatalError::none) {
         delete_name_index();
@@ -115,7 +117,6 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
     }
     show_status_text(display,
                      std::to_string(group_count(groups)) + std::string(group_count_ending));
-    index = NameIndex{};
     RunEnd end = write_exports_of(groups, table, options, setup);
     table = BoundTable{};
     delete_name_index();

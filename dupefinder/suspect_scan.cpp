@@ -2,6 +2,7 @@
 
 #include "dupefinder/ordered_work.h"
 #include "dupefinder/suspect_stretch.h"
+#include "platform/memory_pages.h"
 
 #include <algorithm>
 #include <vector>
@@ -46,9 +47,31 @@ bool hand_over(Handover& handover, const SuspectStretch& stretch)
     }
     return !failed_block || handover.group_open;
 }
+
+// The index's entries that no stretch reads again, given back a mebibyte at a time, so that
+// the groups and the stretches grow into the memory that the index leaves.
+struct SpentEntries {
+    IndexEntry* entries = nullptr;
+    std::size_t count = 0;
+    std::size_t given_back = 0; // from the first entry on
+};
+
+constexpr std::size_t give_back_bytes = std::size_t{1} << 20;
+
+// Once the stretches up to the one that ends at end have been handed over, no stretch reads an
+// entry before end - 1: each later one reads from the entry before its first on.
+void give_back_entries_before(SpentEntries& spent, std::size_t end)
+{
+    std::size_t spent_end = std::min(end, spent.count + 1) - 1;
+    std::size_t bytes = (spent_end - spent.given_back) * sizeof(IndexEntry);
+    if (bytes < give_back_bytes)
+        return;
+    give_back_whole_pages(spent.entries + spent.given_back, bytes);
+    spent.given_back = spent_end;
+}
 } // namespace
 
-void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMode match_mode,
+void scan_for_suspects(const BoundTable& table, NameIndex index, MatchMode match_mode,
                        SuspectReport& report, DupeGroups& groups, StatusDisplay& display,
                        int thread_count)
 {
@@ -61,6 +84,8 @@ void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMod
     for (SuspectStretch& stretch : stretches)
         stretch = stretch_of_at_most(stretch_records);
     Handover handover{report, groups, display};
+    SpentEntries spent{index.entries.data(), record_count};
+    std::size_t stretches_taken = 0;
     make_and_take_in_order(
         stretch_count, worker_count, stretches.size(),
         [&](std::size_t stretch, std::size_t slot) {
@@ -68,5 +93,9 @@ void scan_for_suspects(const BoundTable& table, const NameIndex& index, MatchMod
             scan_stretch(cursor, match_mode, first, std::min(first + stretch_records, record_count),
                          stretches[slot]);
         },
-        [&](std::size_t slot) { return hand_over(handover, stretches[slot]); });
+        [&](std::size_t slot) {
+            bool go_on = hand_over(handover, stretches[slot]);
+            give_back_entries_before(spent, ++stretches_taken * stretch_records);
+            return go_on;
+        });
 }

@@ -58,12 +58,12 @@ Groups groups_in_report(const std::string& bytes)
 bool scan_into_report(const BoundTable& table, MatchMode match_mode, int thread_count,
                       DupeGroups& groups, TextScreen& screen)
 {
-    NameIndex index = build_name_index(table);
     fill_with_blanks(screen);
     StatusDisplay display = status_on_shared_screen(screen);
     std::optional<SuspectReport> report = create_report();
     write_report_header(*report, PrinterCodeSet::none, {1994, 3, 7});
-    scan_for_suspects(table, index, match_mode, *report, groups, display, thread_count);
+    scan_for_suspects(table, build_name_index(table), match_mode, *report, groups, display,
+                      thread_count);
     return finish_report(*report, PrinterCodeSet::none);
 }
 
