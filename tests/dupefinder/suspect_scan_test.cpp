@@ -1,6 +1,7 @@
 #include "dupefinder/suspect_scan.h"
 
 #include "dupefinder/name_index.h"
+#include "dupefinder/suspect_stretch.h"
 #include "tests/dupefinder/table_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/small_disk.h"
@@ -205,6 +206,52 @@ TEST(SuspectScan, NoGroupLeavesTheScreenAlone)
     TemporaryDirectory directory;
     ScanResult result = scan_names({"ONE", "TWO"}, full);
     EXPECT_EQ(screen_text(result.screen, 17), std::string(80, ' '));
+}
+
+// The record numbers of each run of neighbours in name order whose names match, found a pair
+// of neighbours at a time.
+std::vector<std::vector<std::uint32_t>> runs_of_matching_neighbours(const BoundTable& table,
+                                                                    MatchMode match_mode)
+{
+    NameIndex index = build_name_index(table);
+    auto name_at = [&](std::size_t position) {
+        return std::string_view(index.entries[position].name.data(), 8);
+    };
+    std::vector<std::vector<std::uint32_t>> runs;
+    bool run_open = false;
+    for (std::size_t position = 1; position < index.entries.size(); ++position) {
+        bool matches = name_matches(match_mode, match_key(match_mode, name_at(position - 1)),
+                                    name_at(position));
+        if (matches && !run_open)
+            runs.push_back({index.entries[position - 1].record_number});
+        if (matches)
+            runs.back().push_back(index.entries[position].record_number);
+        run_open = matches;
+    }
+    return runs;
+}
+
+TEST(SuspectScan, OnATableOfManyStretchesTheGroupsAreTheRunsOfMatchingNeighbours)
+{
+    TemporaryDirectory directory;
+    std::vector<TestRecord> records = crowded_records(30000);
+    for (MatchMode match_mode : {full, short_names}) {
+        for (int thread_count : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "short names " << (match_mode == short_names)
+                                            << " on " << thread_count);
+            DupeGroups groups = scan_table(records, match_mode, thread_count).groups_found;
+            BoundTable table;
+            load_table("bbs_dirs.dbf", table);
+            std::vector<std::vector<std::uint32_t>> runs =
+                runs_of_matching_neighbours(table, match_mode);
+            ASSERT_EQ(group_count(groups), runs.size());
+            for (std::size_t group = 0; group < runs.size(); ++group) {
+                std::span<const std::uint32_t> members = group_members(groups, group);
+                ASSERT_EQ(std::vector<std::uint32_t>(members.begin(), members.end()), runs[group])
+                    << "group " << group;
+            }
+        }
+    }
 }
 
 // Groups of two to six members behind one another, a group of 3000 in the middle.
