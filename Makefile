@@ -42,8 +42,9 @@ install: all
 demo: all
 	@scripts/run-demo.sh $(RELEASE_DIR) $(DEMO_SET)
 
+# BASELINE=DIR times the pairscan of another build directory, an older commit's, in the same runs.
 bench: all
-	@scripts/run-benchmarks.sh $(RELEASE_DIR)
+	@scripts/run-benchmarks.sh $(RELEASE_DIR) $(BASELINE)
 
 format: packages
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

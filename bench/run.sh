@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Times both programs as whole processes against cat of their input, side by side in one run:
 # pruneway converting 999 listings of 1,000 and of 5,000 entries on a pseudo-terminal, and
-# pairscan finding the dupes in tables of 1 M and of 5 M records. Prints the times, the ratios
-# to cat, the cores used and each program's peak resident memory.
-# Usage: bench/run.sh [BUILD_DIRECTORY]
+# pairscan finding the dupes in tables of 1 M and of 5 M records, on every core and on one.
+# Prints the times, the ratios to cat, the cores used and each program's peak resident memory.
+# A baseline build directory, such as a build of an older commit, has its pairscan timed in the
+# same runs.
+# Usage: bench/run.sh [BUILD_DIRECTORY [BASELINE_BUILD_DIRECTORY]]
 set -euo pipefail
 build_directory=$(cd "${1:-build}" && pwd)
+baseline_directory=${2:+$(cd "$2" && pwd)}
 bench_directory=$(cd "$(dirname "$0")" && pwd)
 pruneway=$build_directory/bin/pruneway
 pairscan=$build_directory/bin/pairscan
@@ -18,7 +21,7 @@ export LC_ALL=C
 . "$bench_directory/timing.sh"
 enter_work_directory
 
-row_format='%-38s %7s %9s %6s %6s  %s\n'
+row_format='%-56s %7s %9s %6s %6s  %s\n'
 rows=()
 conversion_seconds=()
 finder_seconds=()
@@ -52,23 +55,46 @@ measure_conversion() {
     cd .. && rm -rf "$name"
 }
 
-# measure_finder RECORDS: cat of the table, then pairscan on it.
+# The first core that this script may run on.
+first_core=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
+
+# measure_finder RECORDS: cat of the table, then pairscan on it on every core and on one, and
+# the baseline's pairscan the same way, all in one run.
 measure_finder() {
     local records=$1 name=find$1
     mkdir "$name" && cd "$name"
     "$build_directory/bin/generate_directory_table" "$records"
-    local table_bytes resident_kib beside_table
+    local table_bytes label programs=("$pairscan") commands=() index=1 program where
     table_bytes=$(stat -c %s BBS_DIRS.DBF)
-    time_side_by_side "$name" "$timed_runs" -- 'cat BBS_DIRS.DBF' "$pairscan PW7"
-    resident_kib=$(/usr/bin/time -f %M "$pairscan" PW7 2>&1 >/dev/null | tail -1)
-    beside_table=$(calculate "($resident_kib * 1024 - $table_bytes) / $records")
-    add_row "$(printf 'dupes in %d M records (%.0f MB table)' $((records / 1000000)) \
-        "$(calculate "$table_bytes / 1000000")")" "$(timing "$name" 0 median)" \
-        "$(timing "$name" 1 median)" \
-        "$(calculate "$(timing "$name" 1 cpu) / $(timing "$name" 1 mean)")" \
-        "$(mebibytes "$resident_kib"), the table + $(printf %.1f "$beside_table") B a record"
+    label=$(printf 'dupes in %d M records (%.0f MB table)' $((records / 1000000)) \
+        "$(calculate "$table_bytes / 1000000")")
+    if [ -n "$baseline_directory" ]; then
+        programs+=("$baseline_directory/bin/pairscan")
+    fi
+    for program in "${programs[@]}"; do
+        commands+=("$program PW7" "taskset -c $first_core $program PW7")
+    done
+    time_side_by_side "$name" "$timed_runs" -- 'cat BBS_DIRS.DBF' "${commands[@]}"
+    for program in "${programs[@]}"; do
+        where=$([ "$program" = "$pairscan" ] || echo ', baseline')
+        add_finder_row "$label$where" "$name" $index "$program" "$table_bytes" "$records"
+        add_finder_row "$label$where, one core" "$name" $((index + 1)) \
+            "taskset -c $first_core $program" "$table_bytes" "$records"
+        index=$((index + 2))
+    done
     finder_seconds+=("$(timing "$name" 1 median)")
     cd .. && rm -rf "$name"
+}
+
+# add_finder_row WORK NAME COMMAND_INDEX COMMAND TABLE_BYTES RECORDS: the row of one command
+# that time_side_by_side timed into NAME.json, with the peak resident memory of one more run.
+add_finder_row() {
+    local resident_kib beside_table
+    resident_kib=$(/usr/bin/time -f %M $4 PW7 2>&1 >/dev/null | tail -1)
+    beside_table=$(calculate "($resident_kib * 1024 - $5) / $6")
+    add_row "$1" "$(timing "$2" 0 median)" "$(timing "$2" "$3" median)" \
+        "$(calculate "$(timing "$2" "$3" cpu) / $(timing "$2" "$3" mean)")" \
+        "$(mebibytes "$resident_kib"), the table + $(printf %.1f "$beside_table") B a record"
 }
 
 measure_conversion 1000
