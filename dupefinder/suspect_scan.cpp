@@ -48,26 +48,25 @@ bool hand_over(Handover& handover, const SuspectStretch& stretch)
     return !failed_block || handover.group_open;
 }
 
-// The index's entries that no stretch reads again, given back a mebibyte at a time, so that
-// the groups and the stretches grow into the memory that the index leaves.
-struct SpentEntries {
-    IndexEntry* entries = nullptr;
-    std::size_t count = 0;
-    std::size_t given_back = 0; // from the first entry on
-};
+// The index's entries that no stretch reads again are given back as the scan goes, so that
+// the groups and the stretches grow into the memory that the index leaves. A stretch is made
+// only once the stretch a slot count before it has been handed over; a stretch reads from the
+// entry before its first on. So the maker of a stretch knows the entries before the last one
+// of the stretches handed over spent, and the maker of every so many stretches gives back the
+// entries spent since the one before.
+constexpr std::size_t stretches_given_back_together =
+    (std::size_t{1} << 20) / (stretch_records * sizeof(IndexEntry));
 
-constexpr std::size_t give_back_bytes = std::size_t{1} << 20;
-
-// Once the stretches up to the one that ends at end have been handed over, no stretch reads an
-// entry before end - 1: each later one reads from the entry before its first on.
-void give_back_entries_before(SpentEntries& spent, std::size_t end)
+void give_back_spent_entries(NameIndex& index, std::size_t stretch, std::size_t slot_count)
 {
-    std::size_t spent_end = std::min(end, spent.count + 1) - 1;
-    std::size_t bytes = (spent_end - spent.given_back) * sizeof(IndexEntry);
-    if (bytes < give_back_bytes)
+    constexpr std::size_t together = stretches_given_back_together;
+    std::size_t handed_over = stretch + 1 - std::min(stretch + 1, slot_count);
+    if (handed_over == 0 || handed_over % together != 0)
         return;
-    give_back_whole_pages(spent.entries + spent.given_back, bytes);
-    spent.given_back = spent_end;
+    std::size_t spent_end = handed_over * stretch_records - 1;
+    std::size_t spent_start = handed_over == together ? 0 : spent_end - together * stretch_records;
+    give_back_whole_pages(index.entries.data() + spent_start,
+                          (spent_end - spent_start) * sizeof(IndexEntry));
 }
 } // namespace
 
@@ -84,18 +83,13 @@ void scan_for_suspects(const BoundTable& table, NameIndex index, MatchMode match
     for (SuspectStretch& stretch : stretches)
         stretch = stretch_of_at_most(stretch_records);
     Handover handover{report, groups, display};
-    SpentEntries spent{index.entries.data(), record_count};
-    std::size_t stretches_taken = 0;
     make_and_take_in_order(
         stretch_count, worker_count, stretches.size(),
         [&](std::size_t stretch, std::size_t slot) {
+            give_back_spent_entries(index, stretch, stretches.size());
             std::size_t first = stretch * stretch_records;
             scan_stretch(cursor, match_mode, first, std::min(first + stretch_records, record_count),
                          stretches[slot]);
         },
-        [&](std::size_t slot) {
-            bool go_on = hand_over(handover, stretches[slot]);
-            give_back_entries_before(spent, ++stretches_taken * stretch_records);
-            return go_on;
-        });
+        [&](std::size_t slot) { return hand_over(handover, stretches[slot]); });
 }
