@@ -231,12 +231,14 @@ std::vector<std::vector<std::uint32_t>> runs_of_matching_neighbours(const BoundT
     return runs;
 }
 
+// Enough records for the scan to give back the index's memory behind it on every number of
+// threads.
 TEST(SuspectScan, OnATableOfManyStretchesTheGroupsAreTheRunsOfMatchingNeighbours)
 {
     TemporaryDirectory directory;
-    std::vector<TestRecord> records = crowded_records(30000);
+    std::vector<TestRecord> records = crowded_records(200000);
     for (MatchMode match_mode : {full, short_names}) {
-        for (int thread_count : {1, 4}) {
+        for (int thread_count : {1, 4, 15}) {
             SCOPED_TRACE(testing::Message() << "short names " << (match_mode == short_names)
                                             << " on " << thread_count);
             DupeGroups groups = scan_table(records, match_mode, thread_count).groups_found;
