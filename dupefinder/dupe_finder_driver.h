@@ -5,9 +5,10 @@
 // How pairscan is built: its main picks where the texts go (the status display: the screen
 // that pruneway shares, a terminal's line, or lines of text) and guards against signals; this
 // driver alone takes the steps in order. The table reader binds BBS_DIRS.DBF, the name index
-// sorts its names, the table cursor walks them in name order, the suspect scan finds each run
-// of matching neighbours and the suspect report writes it. The folder stands on common/ and
-// platform/ alone: the platform layer prints into the cells and holds the terminal's control
+// sorts its names, the table cursor walks them in name order. The suspect scan cuts the index
+// into stretches that worker threads scan apart (suspect_stretch, ordered_work) and hands each
+// stretch's lines in order to the suspect report, which writes them. The folder stands on common/
+// and platform/ alone: the platform layer prints into the cells and holds the terminal's control
 // strings, so no file here writes a terminal sequence of its own.
 
 #include "common/program_contract.h"

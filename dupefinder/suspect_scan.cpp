@@ -17,7 +17,7 @@ struct Handover {
     SuspectReport& report;
     DupeGroups& groups;
     StatusDisplay& display;
-    bool group_open = false;
+    bool group_open = false; // the last member handed over did not close its group
 };
 
 void hand_over_member(Handover& handover, const StretchSuspect& suspect)
@@ -30,10 +30,9 @@ void hand_over_member(Handover& handover, const StretchSuspect& suspect)
     handover.group_open = !suspect.closes_group;
 }
 
-// The stretch's lines into the report and its members into the groups and onto the screen.
-// A scan of the whole table in one piece checks the report before each group and ends once
-// a block has failed, the group that was being written reported to its end; false once that
-// end is reached.
+// The stretch's lines into the report and its members into the groups and onto the screen,
+// as a scan of the table in one piece did it: that checked the report before each group and
+// so ended after the group during which a block failed. False once that point is reached.
 bool hand_over(Handover& handover, const SuspectStretch& stretch)
 {
     std::uint64_t stretch_start = handover.report.added_bytes;
@@ -48,12 +47,12 @@ bool hand_over(Handover& handover, const SuspectStretch& stretch)
     return !failed_block || handover.group_open;
 }
 
-// The index's entries that no stretch reads again are given back as the scan goes, so that
-// the groups and the stretches grow into the memory that the index leaves. A stretch is made
-// only once the stretch a slot count before it has been handed over; a stretch reads from the
-// entry before its first on. So the maker of a stretch knows the entries before the last one
-// of the stretches handed over spent, and the maker of every so many stretches gives back the
-// entries spent since the one before.
+// The index's entries that no stretch reads again are given back while the scan goes on, so
+// that the groups and the stretches grow into the memory that the index leaves. A stretch
+// reads from the entry before its first on, and is made only once the stretch a slot count
+// before it has been handed over: so its maker knows every stretch up to that one done. The
+// maker of every so many stretches gives back what the stretches done since the last time
+// have passed.
 constexpr std::size_t stretches_given_back_together =
     (std::size_t{1} << 20) / (stretch_records * sizeof(IndexEntry));
 
