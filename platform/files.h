@@ -11,8 +11,8 @@
 // The read-only bit of a DOS attribute byte.
 constexpr std::uint8_t read_only_attribute = 1;
 
-// The errno of the last operation of this service that failed (ENOENT for a DOS name that
-// names no plain file), kept as DOS keeps its extended error.
+// The errno of the last operation of this service that failed in the calling thread (ENOENT
+// for a DOS name that names no plain file), kept as DOS keeps its extended error.
 int last_file_error();
 
 // The system's words for an errno, such as "Permission denied".
@@ -98,6 +98,24 @@ struct IoResult {
     }
 };
 
+// Which file a name or an open file stands for, and how it was when last written: a file
+// replaced, written or cut in between gives another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size_bytes = 0;
+    std::int64_t modified_nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+    bool same_file(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+std::optional<FileStamp> file_stamp(const File& file);
+// The stamp of the plain file of this DOS name, through a symbolic link.
+std::optional<FileStamp> plain_file_stamp(std::string_view dos_name);
+
 std::optional<File> open_for_reading(std::string_view dos_name);
 // Creates the file anew under the name as given (an old one of that DOS name is replaced).
 std::optional<File> create_file(std::string_view dos_name);
@@ -115,6 +133,8 @@ bool is_file_named(const File& file, std::string_view dos_name);
 
 // Reads up to size bytes; fewer only at the end of the file.
 IoResult read_bytes(File& file, void* buffer, std::size_t size);
+// Reads up to size bytes from the offset on; fewer only at the end of the file.
+IoResult read_bytes_at(File& file, std::uint64_t offset, void* buffer, std::size_t size);
 // Writes every byte at the end of the file, or fails.
 IoResult write_bytes(File& file, const void* bytes, std::size_t size);
 // Writes every byte at the offset, or fails.

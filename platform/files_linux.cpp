@@ -16,8 +16,8 @@
 
 namespace {
 
-// The errno of the last failed operation, for last_file_error().
-int last_error = 0;
+// The errno of the last failed operation of this thread, for last_file_error().
+thread_local int last_error = 0;
 
 // Notes the errno of a failure; false, for the caller to pass on.
 bool failed(int error_number)
@@ -97,6 +97,13 @@ std::optional<PlainFileStatus> unlinked_plain_file(std::string_view dos_name)
         return std::nullopt;
     }
     return file;
+}
+
+FileStamp stamp_of(const struct stat& status)
+{
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size),
+            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 // Repeats a read or write step until size bytes have moved, the file ends, or it fails.
@@ -379,6 +386,15 @@ IoResult read_bytes(File& file, void* buffer, std::size_t size)
         size, [&](std::size_t done) { return read(file.descriptor(), bytes + done, size - done); });
 }
 
+IoResult read_bytes_at(File& file, std::uint64_t offset, void* buffer, std::size_t size)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    return move_all(size, [&](std::size_t done) {
+        return pread(file.descriptor(), bytes + done, size - done,
+                     static_cast<off_t>(offset + done));
+    });
+}
+
 IoResult write_bytes(File& file, const void* bytes, std::size_t size)
 {
     const auto* data = static_cast<const char*>(bytes);
@@ -395,14 +411,30 @@ IoResult write_bytes_at(File& file, std::uint64_t offset, const void* bytes, std
     });
 }
 
-std::optional<std::uint64_t> file_length(const File& file)
+std::optional<FileStamp> file_stamp(const File& file)
 {
     struct stat status {};
     if (fstat(file.descriptor(), &status) != 0) {
         failed(errno);
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(status.st_size);
+    return stamp_of(status);
+}
+
+std::optional<FileStamp> plain_file_stamp(std::string_view dos_name)
+{
+    std::optional<PlainFileStatus> file = plain_file_status(dos_name, Links::followed);
+    if (!file)
+        return std::nullopt;
+    return stamp_of(file->status);
+}
+
+std::optional<std::uint64_t> file_length(const File& file)
+{
+    std::optional<FileStamp> stamp = file_stamp(file);
+    if (!stamp)
+        return std::nullopt;
+    return stamp->size_bytes;
 }
 
 bool truncate_file(File& file, std::uint64_t size)

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -87,6 +89,19 @@ TEST(FileOperations, AFailureLeavesTheSystemsReason)
     EXPECT_EQ(last_file_error(), EEXIST);
 }
 
+TEST(FileOperations, EachThreadKeepsTheReasonOfItsOwnLastFailure)
+{
+    TemporaryDirectory directory;
+    write_file("one", "1");
+    write_file("two", "2");
+    EXPECT_FALSE(rename_file("one", "TWO"));
+    std::thread([] {
+        EXPECT_FALSE(delete_file("missing"));
+        EXPECT_EQ(last_file_error(), ENOENT);
+    }).join();
+    EXPECT_EQ(last_file_error(), EEXIST);
+}
+
 TEST(FileOperations, ReplacingRenamesOverTheFileOfTheNewNameWhateverItsCase)
 {
     TemporaryDirectory directory;
@@ -107,6 +122,49 @@ TEST(FileOperations, AnOpenFileIsKnownByTheNameItStillHas)
     rename("BBS_DIRS.DBF", "moved");
     write_file("BBS_DIRS.DBF", "another file");
     EXPECT_FALSE(is_file_named(*file, "BBS_DIRS.DBF"));
+}
+
+TEST(FileOperations, ReadsFromAnOffsetWithoutMovingTheFile)
+{
+    TemporaryDirectory directory;
+    write_file("listing", "0123456789");
+    std::optional<File> file = open_for_reading("LISTING");
+    ASSERT_TRUE(file);
+    char bytes[8] = {};
+    IoResult middle = read_bytes_at(*file, 3, bytes, 4);
+    EXPECT_TRUE(middle.ok());
+    EXPECT_EQ(std::string(bytes, middle.bytes), "3456");
+    IoResult end = read_bytes_at(*file, 7, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, end.bytes), "789") << "fewer at the end of the file";
+}
+
+// A stamp tells the same file unchanged from a file written, cut or put in its place.
+TEST(FileOperations, AStampChangesWhenTheFileIsWrittenOrReplaced)
+{
+    TemporaryDirectory directory;
+    write_file("DIR1", "first");
+    std::optional<File> file = open_for_reading("dir1");
+    ASSERT_TRUE(file);
+    std::optional<FileStamp> opened = file_stamp(*file);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->size_bytes, 5u);
+    EXPECT_EQ(plain_file_stamp("dir1"), opened);
+
+    struct timespec later[2] = {{0, UTIME_OMIT},
+                                {opened->modified_nanoseconds / 1'000'000'000 + 1, 0}};
+    write_file("DIR1", "other");
+    utimensat(AT_FDCWD, "DIR1", later, 0);
+    std::optional<FileStamp> written = plain_file_stamp("dir1");
+    ASSERT_TRUE(written);
+    EXPECT_NE(written, opened) << "same size, written later";
+    EXPECT_TRUE(written->same_file(*opened));
+
+    write_file("replacement", "first");
+    rename("replacement", "DIR1");
+    std::optional<FileStamp> replaced = plain_file_stamp("DIR1");
+    ASSERT_TRUE(replaced);
+    EXPECT_FALSE(replaced->same_file(*opened));
+    EXPECT_EQ(plain_file_stamp("missing"), std::nullopt);
 }
 
 TEST(FileOperations, UniquelyNamedFilesGetTheModeOfACreatedFile)
