@@ -131,8 +131,6 @@ std::optional<NamedFile> create_uniquely_named_file(std::string_view name_prefix
 // True while the open file is the one that the DOS name stands for (same device and inode).
 bool is_file_named(const File& file, std::string_view dos_name);
 
-// Reads up to size bytes; fewer only at the end of the file.
-IoResult read_bytes(File& file, void* buffer, std::size_t size);
 // Reads up to size bytes from the offset on; fewer only at the end of the file.
 IoResult read_bytes_at(File& file, std::uint64_t offset, void* buffer, std::size_t size);
 // Writes every byte at the end of the file, or fails.

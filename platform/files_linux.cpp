@@ -379,13 +379,6 @@ bool is_file_named(const File& file, std::string_view dos_name)
     return open_status.st_dev == named_status.st_dev && open_status.st_ino == named_status.st_ino;
 }
 
-IoResult read_bytes(File& file, void* buffer, std::size_t size)
-{
-    auto* bytes = static_cast<char*>(buffer);
-    return move_all(
-        size, [&](std::size_t done) { return read(file.descriptor(), bytes + done, size - done); });
-}
-
 IoResult read_bytes_at(File& file, std::uint64_t offset, void* buffer, std::size_t size)
 {
     auto* bytes = static_cast<char*>(buffer);

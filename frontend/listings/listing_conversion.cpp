@@ -26,14 +26,19 @@ void convert_entry_line(std::string_view line, const CurrentDirectory& directory
     report(progress.malformed_record);
 }
 
-// Every line after the header up to the listing's end; the directory changes with each
-// section of the one-file listing.
+// Every line after the header up to the listing's end, or up to the part's end; the
+// directory changes with each section of the one-file listing.
 void convert_lines(Listing& listing, NamingMode naming_mode, const HeaderLayout& layout,
-                   int entry_number, CurrentDirectory directory, const RecordSink& records,
+                   int entry_number, std::optional<std::uint64_t> part_end,
+                   CurrentDirectory directory, const RecordSink& records,
                    const ProgressSink& progress, ListingResult& result)
 {
     DirectoryRecord record;
     while (!at_end(listing)) {
+        if (part_end && listing_position(listing) >= *part_end) {
+            result.stopped_at = listing_position(listing);
+            return;
+        }
         std::string_view line = read_line(listing);
         switch (line_kind(line, naming_mode)) {
         case LineKind::skipped:
@@ -55,14 +60,28 @@ ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
                               const HeaderLayout& layout, const RecordSink& records,
                               const ProgressSink& progress)
 {
+    return convert_listing_part(entry, naming_mode, layout, ListingPart{}, {}, records, progress);
+}
+
+ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_mode,
+                                   const HeaderLayout& layout, const ListingPart& part,
+                                   const CurrentDirectory& directory, const RecordSink& records,
+                                   const ProgressSink& progress)
+{
     ListingResult result;
     try {
-        Listing listing = open_listing(entry.name);
+        Listing listing =
+            part.start == 0 ? open_listing(entry.name) : open_listing_from(entry.name, part.start);
+        report(progress.listing_opened, listing.stamp);
         result.size_bytes = listing_size(listing);
-        result.directory = read_directory_header(listing, layout, entry.entry_number);
-        report(progress.header_read, result.directory, result.size_bytes);
-        convert_lines(listing, naming_mode, layout, entry.entry_number, result.directory, records,
-                      progress, result);
+        if (part.start == 0) {
+            result.directory = read_directory_header(listing, layout, entry.entry_number);
+            report(progress.header_read, result.directory, result.size_bytes);
+        } else {
+            result.directory = directory;
+        }
+        convert_lines(listing, naming_mode, layout, entry.entry_number, part.end, result.directory,
+                      records, progress, result);
     } catch (const RunError& error) {
         result.error = error;
     }

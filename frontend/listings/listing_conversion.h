@@ -5,15 +5,18 @@
 //
 // How the listing conversion is built: the listing reader reads a listing's lines and
 // headers, the line parser sorts each line and builds an entry line's record, and
-// convert_listing walks one listing with them and returns a result record. The table writer
-// appends records to BBS_DIRS.DBF, keeps its header counting the records on disk and sets an
-// old table aside. The folder stands on common/, platform/ and the front end's run-time
-// errors alone: it prints nothing and links no screen.
+// convert_listing walks one listing with them and returns a result record; a large listing
+// can be cut into parts (listing_parts.h) that convert_listing_part converts apart. The table
+// writer appends records to BBS_DIRS.DBF, keeps its header counting the records on disk and
+// sets an old table aside. The folder stands on common/, platform/ and the front end's
+// run-time errors alone: it prints nothing and links no screen.
 
 #include "frontend/listings/current_directory.h"
 #include "frontend/listings/directory_record.h"
 #include "frontend/listings/header_layout.h"
+#include "frontend/listings/listing_parts.h"
 #include "frontend/run_error.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,11 +42,13 @@ struct ProgressSink {
     std::function<void(const CurrentDirectory& directory)> section_started;
     // The record just handed to the records was malformed.
     std::function<void()> malformed_record;
+    // The listing is open: the file it is read from, as it was then.
+    std::function<void(const FileStamp& file)> listing_opened = {};
 };
 
 // How the conversion of one listing went.
 struct ListingResult {
-    CurrentDirectory directory; // as the listing's header named it
+    CurrentDirectory directory; // as the listing's header named it, or a part began in
     std::uint32_t size_bytes = 0;
     std::int32_t records = 0; // handed to the records, malformed ones included
     std::int32_t malformed_records = 0;
@@ -51,6 +56,8 @@ struct ListingResult {
     // past its end, an overlong line, or an error of the sinks); none when it was read to its
     // end. The records handed on before it stay handed on.
     std::optional<RunError> error;
+    // The line start at which a part stopped at its end; none when the listing ended first.
+    std::optional<std::uint64_t> stopped_at;
 };
 
 // Opens the listing, reads its header by the layout and every line after it, and hands each
@@ -58,3 +65,10 @@ struct ListingResult {
 ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
                               const HeaderLayout& layout, const RecordSink& records,
                               const ProgressSink& progress);
+
+// Converts a part of the listing as convert_listing converts the whole: a part that starts
+// after the header begins in the given directory.
+ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_mode,
+                                   const HeaderLayout& layout, const ListingPart& part,
+                                   const CurrentDirectory& directory, const RecordSink& records,
+                                   const ProgressSink& progress);

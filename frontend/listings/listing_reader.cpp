@@ -9,8 +9,6 @@
 
 namespace {
 
-// Listings are read in blocks of this size, never byte by byte.
-constexpr std::size_t read_block_bytes = 64 * 1024;
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
 constexpr char end_of_file_mark = 0x1A;
@@ -49,7 +47,40 @@ void prepare_block(Listing& listing)
     char* end = begin + listing.block_length;
     if (listing.line_ends == LineEnds::undecided)
         listing.line_ends = line_ends_of({begin, listing.block_length});
-    std::replace(begin, end, '\0', ' ');
+    if (std::memchr(begin, '\0', listing.block_length) != nullptr)
+        std::replace(begin, end, '\0', ' ');
+}
+
+// The bytes of a block read from the file up to its first Ctrl-Z.
+std::size_t length_before_end_mark(const char* bytes, std::size_t length)
+{
+    const void* mark = std::memchr(bytes, end_of_file_mark, length);
+    return mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - bytes) : length;
+}
+
+IoResult read_block_at(Listing& listing, std::uint64_t offset, char* bytes, std::size_t size)
+{
+    IoResult result = read_bytes_at(listing.file, offset, bytes, size);
+    if (!result.ok())
+        raise_file_error(error_number::file_access_error, listing.file_name, result.error_number);
+    return result;
+}
+
+// The line ends that the listing's first block decides, read from its start: as a rule its
+// first line end comes within a few bytes, so a small read comes first.
+LineEnds line_ends_of_first_block(Listing& listing)
+{
+    std::vector<char> bytes(small_listing_block_bytes);
+    IoResult result = read_block_at(listing, 0, bytes.data(), bytes.size());
+    std::size_t length = length_before_end_mark(bytes.data(), result.bytes);
+    std::string_view text(bytes.data(), length);
+    bool decided = length < bytes.size() || text.find_first_of("\r\n") != std::string_view::npos;
+    if (!decided) {
+        bytes.resize(listing_block_bytes);
+        result = read_block_at(listing, 0, bytes.data(), bytes.size());
+        text = {bytes.data(), length_before_end_mark(bytes.data(), result.bytes)};
+    }
+    return line_ends_of(text);
 }
 
 // True when a byte waits in the block, reading the next block when this one is used up. A
@@ -62,15 +93,13 @@ bool byte_waiting(Listing& listing)
         listing.ended = true;
         return false;
     }
-    IoResult result = read_bytes(listing.file, listing.block.data(), listing.block.size());
-    if (!result.ok())
-        raise_file_error(error_number::file_access_error, listing.file_name, result.error_number);
-    const void* mark = std::memchr(listing.block.data(), end_of_file_mark, result.bytes);
-    listing.ctrl_z_in_block = mark != nullptr;
+    IoResult result = read_block_at(listing, listing.next_read_offset, listing.block.data(),
+                                    listing.block.size());
+    listing.block_offset = listing.next_read_offset;
+    listing.next_read_offset += result.bytes;
+    listing.block_length = length_before_end_mark(listing.block.data(), result.bytes);
+    listing.ctrl_z_in_block = listing.block_length < result.bytes;
     listing.block_position = 0;
-    listing.block_length =
-        mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - listing.block.data())
-             : result.bytes;
     prepare_block(listing);
     listing.ended = listing.block_length == 0;
     return !listing.ended;
@@ -236,12 +265,21 @@ Listing open_listing(std::string_view name)
     Listing listing;
     listing.file = std::move(*file);
     listing.file_name = std::move(*disk_name);
-    std::optional<std::uint64_t> length = file_length(listing.file);
-    if (!length)
+    std::optional<FileStamp> stamp = file_stamp(listing.file);
+    if (!stamp)
         raise_file_error(error_number::file_access_error, listing.file_name, last_file_error());
-    listing.size_bytes = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(*length, std::numeric_limits<std::uint32_t>::max()));
-    listing.block.resize(read_block_bytes);
+    listing.stamp = *stamp;
+    listing.block.resize(listing_block_bytes);
+    return listing;
+}
+
+Listing open_listing_from(std::string_view name, std::uint64_t offset, std::size_t block_bytes)
+{
+    Listing listing = open_listing(name);
+    listing.line_ends = line_ends_of_first_block(listing);
+    listing.next_read_offset = offset;
+    listing.block_offset = offset;
+    listing.block.resize(block_bytes);
     return listing;
 }
 
@@ -289,7 +327,13 @@ bool at_end(Listing& listing)
 
 std::uint32_t listing_size(const Listing& listing)
 {
-    return listing.size_bytes;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        listing.stamp.size_bytes, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint64_t listing_position(const Listing& listing)
+{
+    return listing.block_offset + listing.block_position;
 }
 
 std::string directory_name_text(std::string_view line, int name_column)

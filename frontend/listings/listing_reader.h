@@ -16,6 +16,10 @@
 constexpr int max_listings = 999;
 constexpr std::size_t max_line_length = 32750;
 
+// Listings are read in blocks of this size, never byte by byte; a few lines in small ones.
+constexpr std::size_t listing_block_bytes = 64 * 1024;
+constexpr std::size_t small_listing_block_bytes = 4 * 1024;
+
 // How the lines of a listing end: CR (with an LF after it) as DOS wrote them, or LF as Unix
 // does. The first block read decides.
 enum class LineEnds { undecided, dos, unix_text };
@@ -24,10 +28,12 @@ enum class LineEnds { undecided, dos, unix_text };
 struct Listing {
     File file;
     std::string file_name; // its name on disk, for the message of a failed read
-    std::uint32_t size_bytes = 0;
+    FileStamp stamp;       // of the file as it was opened
     std::vector<char> block;
-    std::size_t block_length = 0; // bytes of the block read from the file, up to a Ctrl-Z
-    bool ctrl_z_in_block = false; // the listing ends where the block ends
+    std::uint64_t block_offset = 0;     // where in the file the block begins
+    std::uint64_t next_read_offset = 0; // where the next block is read from
+    std::size_t block_length = 0;       // bytes of the block read from the file, up to a Ctrl-Z
+    bool ctrl_z_in_block = false;       // the listing ends where the block ends
     std::size_t block_position = 0;
     std::string line;   // the line read last when it did not lie inside one block
     bool ended = false; // no byte left, or a Ctrl-Z reached
@@ -48,6 +54,11 @@ int highest_dir_listing_number();
 // Opens the listing of this DOS name (trailing blanks are not part of it).
 Listing open_listing(std::string_view name);
 
+// Opens the listing to be read from the offset on, with the line ends that its first block
+// decides, in blocks of the given size (a small one to read a few lines).
+Listing open_listing_from(std::string_view name, std::uint64_t offset,
+                          std::size_t block_bytes = listing_block_bytes);
+
 // The file name of a listing named in the listing list: without the blanks that the answer
 // field filled it with.
 std::string_view listing_file_name(std::string_view name);
@@ -62,6 +73,8 @@ std::string_view read_line(Listing& listing);
 bool at_end(Listing& listing);
 // The listing's length in bytes.
 std::uint32_t listing_size(const Listing& listing);
+// Where in the file the next line begins: its offset.
+std::uint64_t listing_position(const Listing& listing);
 
 // The directory name that a header line gives: from the name column on, at most 50
 // characters, blanks (not tabs) cut off at both ends, then its first 25 characters.

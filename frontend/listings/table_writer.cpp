@@ -129,26 +129,53 @@ TableWriter create_table()
     return writer;
 }
 
-bool append_record(TableWriter& writer, const DirectoryRecord& record)
+void put_directory_fields(std::uint8_t* image, std::int16_t number, std::string_view name)
 {
-    std::uint8_t* image = writer.pending.data() + writer.pending_bytes;
-    writer.pending_bytes += table_record_bytes;
-    std::array<char, 3> number = directory_number_field(record.directory_number);
+    std::array<char, 3> number_text = directory_number_field(number);
+    std::uint8_t* place = image + directory_fields[directory_number].position;
+    place = put_fitted(place, std::string_view(number_text.data(), number_text.size()),
+                       width_of(directory_number));
+    put_fitted(place, name, width_of(directory_name));
+}
+
+void put_record_image(std::uint8_t* image, const DirectoryRecord& record)
+{
     std::uint8_t* place = image;
     *place++ = live_record_flag;
     place = put_fitted(place, record.file_name, width_of(file_name));
     place = put_fitted(place, record.extension, width_of(extension));
-    place = put_fitted(place, std::string_view(number.data(), number.size()),
-                       width_of(directory_number));
-    place = put_fitted(place, record.directory_name, width_of(directory_name));
+    put_directory_fields(image, record.directory_number, record.directory_name);
+    place += width_of(directory_number) + width_of(directory_name);
     place = put_cut(place, record.size, width_of(size));
     place = put_cut(place, record.file_date, width_of(file_date));
     place = put_fitted(place, record.description, width_of(description));
     std::memset(place, ' ', static_cast<std::size_t>(image + table_record_bytes - place));
+}
+
+bool append_record(TableWriter& writer, const DirectoryRecord& record)
+{
+    put_record_image(writer.pending.data() + writer.pending_bytes, record);
+    writer.pending_bytes += table_record_bytes;
     ++writer.record_count;
     if (writer.pending_bytes == writer.pending.size())
         write_pending_records(writer);
     return is_malformed(record);
+}
+
+void append_record_images(TableWriter& writer, const std::uint8_t* images, std::size_t count)
+{
+    while (count > 0) {
+        std::size_t room = (writer.pending.size() - writer.pending_bytes) / table_record_bytes;
+        std::size_t taken = std::min(count, room);
+        std::memcpy(writer.pending.data() + writer.pending_bytes, images,
+                    taken * table_record_bytes);
+        writer.pending_bytes += taken * table_record_bytes;
+        writer.record_count += static_cast<std::int32_t>(taken);
+        if (writer.pending_bytes == writer.pending.size())
+            write_pending_records(writer);
+        images += taken * table_record_bytes;
+        count -= taken;
+    }
 }
 
 void write_out_table(TableWriter& writer)

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct TableWriter {
@@ -31,6 +32,14 @@ bool is_malformed(const DirectoryRecord& record);
 
 // Appends the record; true when it was malformed.
 bool append_record(TableWriter& writer, const DirectoryRecord& record);
+
+// The record's 81-byte image as the table holds it, at the place given.
+void put_record_image(std::uint8_t* image, const DirectoryRecord& record);
+// Puts the directory's number and name into the image's DNO and DIRECTORY fields, which stand
+// at their places in every record, a malformed one too.
+void put_directory_fields(std::uint8_t* image, std::int16_t number, std::string_view name);
+// Appends records given as their images, as append_record appends them one by one.
+void append_record_images(TableWriter& writer, const std::uint8_t* images, std::size_t count);
 
 // Writes out the pending records and puts the count so far into the header. A disk that
 // fills up keeps only whole records, counted in the header.

@@ -134,3 +134,46 @@ TEST(ConvertListing, AnErrorOfTheRecordsEndsTheListingThere)
     EXPECT_EQ(reports.lines, (Lines{"record ONE     "}));
     EXPECT_EQ(result.malformed_records, 0);
 }
+
+// A part after the header begins in the directory given, which its records take until a
+// section of its own begins, and a part with an end stops at the first line start from there
+// on at which no section header is being read.
+TEST(ConvertListingPart, BeginsInTheDirectoryGivenAndStopsAtItsEnd)
+{
+    TemporaryDirectory directory;
+    Lines lines = with_header("Utilities", {entry_line("ONE.ZIP", "1", "01-01-93", "one")});
+    std::size_t second_entry = listing_text(lines).size();
+    lines.push_back(entry_line("TWO.ZIP", "2", "01-01-93", "two"));
+    std::size_t section = listing_text(lines).size();
+    Lines section_header = channel1_header("Games");
+    section_header[0] = "";
+    lines.insert(lines.end(), section_header.begin(), section_header.end());
+    std::size_t entry_after_the_section = listing_text(lines).size();
+    lines.push_back(entry_line("SIX.ZIP", "6", "01-01-93", "six"));
+    write_file("DIR7", listing_text(lines));
+    Reports reports;
+    reports.records = [&reports](const DirectoryRecord& record) {
+        reports.lines.push_back("record " + record.file_name + " in " + record.directory_name);
+    };
+    std::optional<FileStamp> opened;
+    reports.progress.listing_opened = [&opened](const FileStamp& stamp) { opened = stamp; };
+    auto convert_part = [&](ListingPart part) {
+        return convert_listing_part({"dir7", 7}, NamingMode::one_file, channel1_layout, part,
+                                    {"Carried", 9}, reports.records, reports.progress);
+    };
+
+    ListingResult first = convert_part({0, second_entry});
+    EXPECT_EQ(first.stopped_at, second_entry);
+    ListingResult header_crossed = convert_part({second_entry, section + 1});
+    EXPECT_EQ(header_crossed.stopped_at, entry_after_the_section)
+        << "the section header read to its end";
+    ListingResult rest = convert_part({header_crossed.stopped_at.value_or(0), std::nullopt});
+
+    EXPECT_EQ(reports.lines,
+              (Lines{"header 7 Utilities " + std::to_string(listing_text(lines).size()),
+                     "record ONE      in Utilities ", "record TWO      in Carried   ",
+                     "section 7 Games", "record SIX      in Carried   "}));
+    EXPECT_EQ(rest.directory, (CurrentDirectory{"Carried", 9}));
+    EXPECT_FALSE(rest.stopped_at) << "read to the listing's end";
+    EXPECT_EQ(opened, plain_file_stamp("DIR7"));
+}

@@ -173,6 +173,55 @@ TEST(ReadLine, LinesAcrossTheBoundaryOfTwoReadBlocksReadWhole)
     }
 }
 
+// A listing read from an offset on, as a part of it is: its lines end as its first block
+// decides, and each line's place in the file is known.
+TEST(OpenListingFrom, ReadsOnWithTheLineEndsThatTheFirstBlockDecides)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t offset;
+        Lines lines;
+    };
+    const std::string long_first_line(5000, 'x');
+    const std::string no_line_end_in_the_first_block(70000, 'x');
+    const Case cases[] = {
+        {"DOS text", "one\r\ntwo\nthree\r\nfour\r\n", 5, {"two\nthree", "four"}},
+        {"Unix text", "one\ntwo\r\nth\rree\n", 4, {"two", "th\rree"}},
+        {"a first line longer than the first read",
+         long_first_line + "\ntwo\r\nthree\n",
+         5001,
+         {"two", "three"}},
+        {"no line end in the whole first block",
+         no_line_end_in_the_first_block + "\nA\nB\r\nC",
+         70001,
+         {"A\nB", "C"}},
+        {"a Ctrl-Z before the first line end",
+         "on\x1A"
+         "e\ntwo\nthree\r\n",
+         5,
+         {"two\nthree"}},
+        {"an offset at the end", "one\r\n", 5, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryDirectory directory;
+        write_file("DIR1", test.bytes);
+        Listing listing = open_listing_from("dir1", test.offset, small_listing_block_bytes);
+        Lines lines;
+        std::uint64_t position = listing_position(listing);
+        EXPECT_EQ(position, test.offset);
+        while (!at_end(listing)) {
+            std::string_view line = read_line(listing);
+            lines.emplace_back(line);
+            EXPECT_GE(listing_position(listing), position + line.size()) << "after the line";
+            position = listing_position(listing);
+        }
+        EXPECT_EQ(lines, test.lines);
+        EXPECT_EQ(listing_position(listing), test.bytes.size());
+    }
+}
+
 TEST(ReadLine, ALineLongerThan32750CharactersIsAnOverlongLine)
 {
     TemporaryDirectory directory;

@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,49 @@ TEST(TableWriter, ShortSizeAndDateGiveAMalformedRecordFilledTo81Bytes)
     EXPECT_EQ(header_count(table), 3u);
     EXPECT_EQ(record_at(table, 1), "              1Utilities 19" + std::string(54, ' '));
     EXPECT_EQ(record_at(table, 2), record_at(table, 0));
+}
+
+// Records built as images elsewhere and appended in runs of any length give the table that
+// appending them one by one gives, across the blocks in which records are written out.
+TEST(TableWriter, RecordImagesAppendAsTheRecordsThemselves)
+{
+    const DirectoryRecord malformed{"SHORT   ", "ZIP", 7, "Games     ", "  12", "19", ""};
+    std::vector<DirectoryRecord> records;
+    for (int record = 0; record < 2500; ++record)
+        records.push_back(record % 7 == 3 ? malformed
+                                          : sample_record(static_cast<std::int16_t>(record)));
+    std::string one_by_one;
+    {
+        TemporaryDirectory directory;
+        TableWriter writer = create_table();
+        for (const DirectoryRecord& record : records)
+            append_record(writer, record);
+        finish_table(writer);
+        one_by_one = read_file(table_name);
+    }
+    TemporaryDirectory directory;
+    std::vector<std::uint8_t> images(records.size() * 81);
+    for (std::size_t record = 0; record < records.size(); ++record)
+        put_record_image(images.data() + record * 81, records[record]);
+    TableWriter writer = create_table();
+    append_record(writer, records[0]);
+    std::size_t appended = 1;
+    for (std::size_t run : {1, 808, 1, 1200, 489}) {
+        append_record_images(writer, images.data() + appended * 81, run);
+        appended += run;
+        EXPECT_EQ(writer.record_count, static_cast<std::int32_t>(appended));
+    }
+    finish_table(writer);
+    EXPECT_EQ(read_file(table_name), one_by_one);
+}
+
+TEST(TableWriter, TheDirectoryFieldsStandAtTheirPlacesInAMalformedRecordToo)
+{
+    std::array<std::uint8_t, 81> image;
+    put_record_image(image.data(), {"SHORT   ", "ZIP", 7, "Games     ", "  12", "19", ""});
+    put_directory_fields(image.data(), -42, "Utilities and Tools");
+    EXPECT_EQ(std::string(image.begin(), image.end()),
+              " SHORT   ZIP-42Utilities   1219" + std::string(50, ' '));
 }
 
 TEST(TableWriter, ASecondRunLeavesOnlyItsOwnRecords)
