@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,15 +31,34 @@ void delete_listing(std::string_view name)
     raise_file_error(error_number::listing_not_deleted, disk_name, reason);
 }
 
+std::vector<ListingEntry> listing_entries(const RunOptions& options)
+{
+    std::vector<ListingEntry> entries;
+    for (std::size_t index = 0; index < options.listing_list.size(); ++index)
+        entries.push_back(
+            {options.listing_list[index], entry_number(options, static_cast<int>(index) + 1)});
+    return entries;
+}
+
+// The listing converted into the table: played back from the workers' log, or converted here
+// when there are no workers.
+ListingResult converted_listing(const ListingEntry& entry, const RunOptions& options,
+                                TableWriter& writer, const ProgressSink& progress,
+                                ConversionAhead& ahead)
+{
+    if (ahead.state)
+        return take_converted_listing(ahead, writer, progress);
+    RecordSink append = [&writer](const DirectoryRecord& record) { append_record(writer, record); };
+    return convert_listing(entry, options.naming_mode, options.header_layout, append, progress);
+}
+
 // Converts the listing into the table, secures its records and deletes it when asked; the
 // run-time error that cut this short, if any.
 std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOptions& options,
                                       TableWriter& writer, const ListingLoopSink& sink,
-                                      ListingLoopOutcome& outcome)
+                                      ConversionAhead& ahead, ListingLoopOutcome& outcome)
 {
-    RecordSink append = [&writer](const DirectoryRecord& record) { append_record(writer, record); };
-    ListingResult result =
-        convert_listing(entry, options.naming_mode, options.header_layout, append, sink.progress);
+    ListingResult result = converted_listing(entry, options, writer, sink.progress, ahead);
     outcome.format_error = outcome.format_error || result.malformed_records > 0;
     if (result.error)
         return result.error;
@@ -56,13 +76,17 @@ std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOption
 } // namespace
 
 ListingLoopOutcome convert_listing_list(const RunOptions& options, TableWriter& writer,
-                                        const ListingLoopSink& sink)
+                                        const ListingLoopSink& sink,
+                                        const ConversionThreads& threads)
 {
     ListingLoopOutcome outcome;
-    for (std::size_t index = 0; index < options.listing_list.size(); ++index) {
-        ListingEntry entry{options.listing_list[index],
-                           entry_number(options, static_cast<int>(index) + 1)};
-        std::optional<RunError> error = convert_entry(entry, options, writer, sink, outcome);
+    std::vector<ListingEntry> entries = listing_entries(options);
+    ConversionAhead ahead;
+    if (threads.workers > 0)
+        ahead = start_conversion_ahead(entries, options.naming_mode, options.header_layout, threads,
+                                       writer);
+    for (const ListingEntry& entry : entries) {
+        std::optional<RunError> error = convert_entry(entry, options, writer, sink, ahead, outcome);
         if (!error)
             continue;
         if (after_error(error->number) != AfterError::next_listing)

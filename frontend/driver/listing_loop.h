@@ -6,6 +6,7 @@
 // through its sink; nothing here prints.
 
 #include "frontend/driver/run_options.h"
+#include "frontend/listings/conversion_ahead.h"
 #include "frontend/listings/listing_conversion.h"
 #include "frontend/listings/table_writer.h"
 #include "frontend/run_error.h"
@@ -28,7 +29,9 @@ struct ListingLoopOutcome {
     bool format_error = false;
 };
 
-// Runs the loop over the options' listing list. An error after which the run ends leaves the
-// loop as it is, a run-time error, and the listings after it are not touched.
-ListingLoopOutcome convert_listing_list(const RunOptions& options, TableWriter& writer,
-                                        const ListingLoopSink& sink);
+// Runs the loop over the options' listing list, the listings converted ahead on the threads
+// given. An error after which the run ends leaves the loop as it is, a run-time error, and the
+// listings after it are not touched.
+ListingLoopOutcome
+convert_listing_list(const RunOptions& options, TableWriter& writer, const ListingLoopSink& sink,
+                     const ConversionThreads& threads = conversion_threads_for_this_machine());

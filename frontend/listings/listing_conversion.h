@@ -8,8 +8,10 @@
 // convert_listing walks one listing with them and returns a result record; a large listing
 // can be cut into parts (listing_parts.h) that convert_listing_part converts apart. The table
 // writer appends records to BBS_DIRS.DBF, keeps its header counting the records on disk and
-// sets an old table aside. The folder stands on common/, platform/ and the front end's
-// run-time errors alone: it prints nothing and links no screen.
+// sets an old table aside. Converted ahead (conversion_ahead.h), listings and parts run on
+// worker threads into logs (conversion_log.h) that the table's one writer plays back in
+// listing order. The folder stands on common/, platform/ and the front end's run-time errors
+// alone: it prints nothing and links no screen.
 
 #include "frontend/listings/current_directory.h"
 #include "frontend/listings/directory_record.h"

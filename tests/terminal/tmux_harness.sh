@@ -57,6 +57,11 @@ answer_dirxx_questions() {
     if [ "$2" = delete ]; then type_keys BSpace y Enter; else type_keys Enter; fi
 }
 
+# The first processor core that the tests may run on, for taskset.
+first_allowed_core() {
+    python3 -c 'import os; print(min(os.sched_getaffinity(0)))'
+}
+
 # The pane's lines, wrapped lines joined, trailing blanks cut.
 pane_text() {
     tmux_command capture-pane -p -J -t test | sed 's/ *$//'
