@@ -39,6 +39,10 @@ struct PartLog {
     std::optional<ListingResult> result; // the part is done
 };
 
+// Beyond some eight workers the one writer is the limit; the cap also keeps the read-ahead
+// within some 5 MiB (two segments and a read block a worker) on a machine of any size.
+constexpr int most_workers = 8;
+
 // The workers end when the writer's conversion ends.
 struct ConversionStopped {};
 // A worker gives up a part of a listing whose log the writer no longer takes.
@@ -251,10 +255,10 @@ PartLog& first_log(AheadState& state, std::unique_lock<std::mutex>& lock)
     return state.logs.front();
 }
 
+// Gives the segment back to its worker, which the caller wakes.
 void give_back(PartLog& log, LogSegment* segment)
 {
     log.worker->free_segments.push_back(segment);
-    log.worker->wakeup.notify_one();
 }
 
 // The writer takes no more of the listing's logs: the parts still being converted are given
@@ -270,6 +274,7 @@ void settle_listing(AheadState& state, std::size_t listing)
         PartLog& log = state.logs.front();
         for (LogSegment* segment : log.segments)
             give_back(log, segment);
+        log.worker->wakeup.notify_one();
         state.logs.pop_front();
     }
 }
@@ -282,6 +287,15 @@ bool is_usable(const AheadState& state, const PartLog& log,
 {
     bool is_table = log.stamp && state.table && log.stamp->same_file(*state.table);
     return log.stamp && log.stamp == named_file && !is_table && log.start == start;
+}
+
+void give_back_played(AheadState& state, PartLog& log, LogSegment* segment)
+{
+    {
+        std::lock_guard lock(state.mutex);
+        give_back(log, segment);
+    }
+    log.worker->wakeup.notify_one();
 }
 
 // Plays the part's segments back as they come; its result once it is done.
@@ -300,12 +314,10 @@ ListingResult play_part(AheadState& state, PartLog& log, Playback& playback)
         try {
             play_back(*segment, playback);
         } catch (...) {
-            std::lock_guard lock(state.mutex);
-            give_back(log, segment);
+            give_back_played(state, log, segment);
             throw;
         }
-        std::lock_guard lock(state.mutex);
-        give_back(log, segment);
+        give_back_played(state, log, segment);
     }
 }
 
@@ -366,7 +378,7 @@ void play_listing(AheadState& state, const ListingEntry& entry, Playback& playba
 ConversionThreads conversion_threads_for_this_machine()
 {
     ConversionThreads threads;
-    threads.workers = usable_processor_cores() - 1;
+    threads.workers = std::min(usable_processor_cores() - 1, most_workers);
     return threads;
 }
 

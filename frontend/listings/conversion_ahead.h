@@ -21,7 +21,8 @@ struct ConversionThreads {
     std::uint64_t part_bytes = 256 * 1024;
 };
 
-// A worker for every core that the process may use but the writer's; none on one core.
+// A worker for every core that the process may use but the writer's, up to a number that keeps
+// the writer busy; none on one core.
 ConversionThreads conversion_threads_for_this_machine();
 
 struct AheadState;

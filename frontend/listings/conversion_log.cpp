@@ -4,8 +4,9 @@
 
 namespace {
 
-// About 128 KiB of records a segment, and as many marks at most.
-constexpr std::size_t segment_records = 1600;
+// About 256 KiB of records a segment, as many as a part of a listing gives as a rule, and as
+// many marks at most.
+constexpr std::size_t segment_records = 3200;
 
 LogSegment& writable_segment(LogWriting& writing)
 {
