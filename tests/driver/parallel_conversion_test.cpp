@@ -79,12 +79,17 @@ Lines numbered_entries(int first, int count)
     return entries;
 }
 
-std::string dir_listing(int area, int entries)
+// The area's listing: its header lines, then its entries.
+std::string area_listing(Lines lines, int area, int entries)
 {
-    Lines lines = channel1_header("Area " + std::to_string(area));
     Lines body = numbered_entries(area * 100, entries);
     lines.insert(lines.end(), body.begin(), body.end());
     return listing_text(lines);
+}
+
+std::string dir_listing(int area, int entries)
+{
+    return area_listing(channel1_header("Area " + std::to_string(area)), area, entries);
 }
 
 } // namespace
@@ -232,10 +237,7 @@ constexpr HeaderLayout one_line_header{2, 1, 1, 0};
 
 std::string one_line_header_listing(int area, int entries)
 {
-    Lines lines = {"Area " + std::to_string(area)};
-    Lines body = numbered_entries(area * 100, entries);
-    lines.insert(lines.end(), body.begin(), body.end());
-    return listing_text(lines);
+    return area_listing({"Area " + std::to_string(area)}, area, entries);
 }
 
 } // namespace
