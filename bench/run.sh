@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Times both programs as whole processes against cat of their input, side by side in one run:
 # pruneway converting 999 listings of 1,000 and of 5,000 entries on a pseudo-terminal, and
-# pairscan finding the dupes in tables of 1 M and of 5 M records, on every core and on one.
+# pairscan finding the dupes in tables of 1 M and of 5 M records, each on every core and on one.
 # Prints the times, the ratios to cat, the cores used and each program's peak resident memory.
-# A baseline build directory, such as a build of an older commit, has its pairscan timed in the
+# A baseline build directory, such as a build of an older commit, has its programs timed in the
 # same runs.
 # Usage: bench/run.sh [BUILD_DIRECTORY [BASELINE_BUILD_DIRECTORY]]
 set -euo pipefail
@@ -12,7 +12,6 @@ baseline_directory=${2:+$(cd "$2" && pwd)}
 bench_directory=$(cd "$(dirname "$0")" && pwd)
 pruneway=$build_directory/bin/pruneway
 pairscan=$build_directory/bin/pairscan
-driver="python3 $bench_directory/listings/drive_pruneway.py $pruneway"
 areas=999
 front_end_runs=5 # each run of the front end has some 7 s of fixed waits
 timed_runs=5
@@ -34,29 +33,59 @@ add_row() {
 
 mebibytes() { printf '%.1f MiB' "$(calculate "$1 / 1024")"; }
 
-# measure_conversion ENTRIES: cat of the listings, then the front end converting them, each
-# run timed from the table's creation to its end mark.
+# The first core that this script may run on.
+first_core=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
+
+# The front ends timed: this build's, and the baseline's when there is one.
+front_ends=("$pruneway")
+if [ -n "$baseline_directory" ]; then
+    front_ends+=("$baseline_directory/bin/pruneway")
+fi
+
+# drive_front_end PROGRAM every|one: one run of the front end, on every core or on the first
+# one alone; prints its result line.
+drive_front_end() {
+    local core_option=()
+    if [ "$2" = one ]; then
+        core_option=(--core "$first_core")
+    fi
+    python3 "$bench_directory/listings/drive_pruneway.py" "${core_option[@]}" "$1" "$areas" \
+        conversion
+    cat conversion
+}
+
+# measure_conversion ENTRIES: cat of the listings, then each front end converting them on
+# every core and on one, their runs taken in turn; each run timed from the table's creation
+# to its end mark.
 measure_conversion() {
     local entries=$1 name=convert$1
     mkdir "$name" && cd "$name"
     "$build_directory/bin/generate_listing_set" "$areas" "$entries"
-    local megabytes run
+    local megabytes label run index cores where on_one seconds used resident_kib
     megabytes=$(calculate "$(du -cb dir* | tail -1 | cut -f1) / 1000000")
+    label=$(printf 'convert %d x %d entries (%.0f MB)' "$areas" "$entries" "$megabytes")
     time_side_by_side "$name" "$timed_runs" -- 'cat dir*'
     for ((run = 1; run <= front_end_runs; ++run)); do
-        $driver "$areas" conversion
-        cat conversion >>conversions
+        for index in "${!front_ends[@]}"; do
+            for cores in every one; do
+                drive_front_end "${front_ends[index]}" $cores >>"conversions-$index-$cores"
+            done
+        done
     done
-    local seconds cores resident_kib
-    read -r seconds cores resident_kib < <(medians conversions)
-    add_row "$(printf 'convert %d x %d entries (%.0f MB)' "$areas" "$entries" "$megabytes")" \
-        "$(timing "$name" 0 median)" "$seconds" "$cores" "$(mebibytes "$resident_kib")"
-    conversion_seconds+=("$seconds")
+    for index in "${!front_ends[@]}"; do
+        where=$([ "$index" = 0 ] || echo ', baseline')
+        for cores in every one; do
+            on_one=$([ $cores = every ] || echo ', one core')
+            read -r seconds used resident_kib < <(medians "conversions-$index-$cores")
+            add_row "$label$where$on_one" "$(timing "$name" 0 median)" "$seconds" "$used" \
+                "$(mebibytes "$resident_kib")"
+            if [ "$index-$cores" = 0-every ]; then
+                conversion_seconds+=("$seconds")
+            fi
+        done
+    done
     cd .. && rm -rf "$name"
 }
-
-# The first core that this script may run on.
-first_core=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
 
 # measure_finder RECORDS: cat of the table, then pairscan on it on every core and on one, and
 # the baseline's pairscan the same way, all in one run.

@@ -7,9 +7,11 @@ for a key, which a key typed again and again gives it.
 The conversion is timed from the moment the table appears to the moment its end mark is
 written, so that the front end's fixed waits around it do not count.
 
-Usage: drive_pruneway.py PRUNEWAY LAST_DIRECTORY RESULT_FILE
+Usage: drive_pruneway.py [--core CORE] PRUNEWAY LAST_DIRECTORY RESULT_FILE
+With --core, pruneway runs on that processor core alone (the driver itself is not held to it).
 RESULT_FILE gets a line: the conversion's seconds, the processor seconds that pruneway used
-meanwhile and pruneway's peak resident memory in KiB. Ends with pruneway's exit status."""
+meanwhile and pruneway's own peak resident memory in KiB (its high-water mark, which leaves out
+the memory of the driver that it was forked from). Ends with pruneway's exit status."""
 import fcntl
 import os
 import select
@@ -25,8 +27,9 @@ POLL_SECONDS = 0.001
 KEY_INTERVAL_SECONDS = 0.005
 
 
-def start_on_terminal(program):
-    """The program's process id and the master side of its terminal, sized 80 x 25."""
+def start_on_terminal(program, core):
+    """The program's process id and the master side of its terminal, sized 80 x 25; the
+    program held to the core when one is given."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     pid = os.fork()
@@ -37,6 +40,8 @@ def start_on_terminal(program):
         for descriptor in (0, 1, 2):
             os.dup2(slave, descriptor)
         environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if core is not None:
+            os.sched_setaffinity(0, {core})
         os.execve(program, [program], environment)
     os.close(slave)
     os.set_blocking(master, False)
@@ -68,6 +73,18 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def peak_resident_kib(pid):
+    """The high-water mark of the program's resident memory so far; 0 once it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def table_finished():
     try:
         with open(TABLE, "rb") as table:
@@ -89,14 +106,20 @@ def answer_questions(master, last_directory):
 
 
 def main():
-    program, last_directory, result_file = sys.argv[1:4]
+    arguments = sys.argv[1:]
+    core = None
+    if arguments[0] == "--core":
+        core = int(arguments[1])
+        arguments = arguments[2:]
+    program, last_directory, result_file = arguments[:3]
     for old_file in (TABLE, "BBS_DIRS.BAK"):
         if os.path.exists(old_file):
             os.remove(old_file)
-    pid, master = start_on_terminal(program)
+    pid, master = start_on_terminal(program, core)
     answer_questions(master, last_directory)
     start = end = None
     next_key_time = 0
+    resident_kib = 0
     while read_output(master, POLL_SECONDS) is not None:
         now = time.monotonic()
         if start is None and os.path.exists(TABLE):
@@ -104,13 +127,14 @@ def main():
         elif start is not None and end is None and table_finished():
             end, end_processor = now, processor_seconds(pid)
         elif end is not None and now >= next_key_time:
+            resident_kib = max(resident_kib, peak_resident_kib(pid))
             type_keys(master, b" ")
             next_key_time = now + KEY_INTERVAL_SECONDS
-    _, status, usage = os.wait4(pid, 0)
+    _, status = os.waitpid(pid, 0)
     if end is None:
         sys.exit("pruneway ended before its table was finished")
     with open(result_file, "w") as result:
-        print(f"{end - start:.6f} {end_processor - start_processor:.6f} {usage.ru_maxrss}",
+        print(f"{end - start:.6f} {end_processor - start_processor:.6f} {resident_kib}",
               file=result)
     sys.exit(os.waitstatus_to_exitcode(status))
 
