@@ -1,5 +1,7 @@
 #include "dupefinder/ordered_work.h"
 
+#include "platform/background_thread.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -96,6 +98,6 @@ void make_and_take_in_order(std::size_t piece_count, int worker_count, std::size
     std::vector<std::jthread> workers; // joined after the work has ended
     EndOnExit end(pieces);
     for (int worker = 0; worker < worker_count; ++worker)
-        workers.emplace_back([&] { make_pieces(pieces, make); });
+        workers.push_back(start_background_thread([&] { make_pieces(pieces, make); }));
     take_pieces(pieces, take);
 }

@@ -1,5 +1,7 @@
 #include "dupefinder/worker_threads.h"
 
+#include "platform/background_thread.h"
+
 #include <thread>
 #include <vector>
 
@@ -7,6 +9,6 @@ void run_on_threads(int thread_count, const std::function<void(int thread)>& wor
 {
     std::vector<std::jthread> helpers;
     for (int thread = 1; thread < thread_count; ++thread)
-        helpers.emplace_back(work, thread);
+        helpers.push_back(start_background_thread([&work, thread] { work(thread); }));
     work(0);
 }
