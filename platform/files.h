@@ -54,8 +54,9 @@ std::string working_directory_path();
 // True when the path leads to the working directory itself.
 bool is_working_directory(std::string_view path);
 
-// Puts the working directory's entries on the disk: the names created, renamed and deleted.
-bool flush_directory_to_disk();
+// Puts a directory's entries on the disk (the working directory's unless one is named): the
+// names created, renamed and deleted.
+bool flush_directory_to_disk(const std::string& directory = ".");
 
 // Free bytes on the working directory's file system; 0 when it cannot be asked.
 std::uint64_t free_space_bytes();

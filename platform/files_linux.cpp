@@ -273,9 +273,9 @@ bool is_working_directory(std::string_view path)
            working.st_dev == named.st_dev && working.st_ino == named.st_ino;
 }
 
-bool flush_directory_to_disk()
+bool flush_directory_to_disk(const std::string& directory)
 {
-    int descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return failed(errno);
     bool flushed = fsync(descriptor) == 0 || failed(errno);

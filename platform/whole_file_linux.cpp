@@ -35,15 +35,6 @@ bool is_regular_file_itself(const std::string& path)
     return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-void flush_directory(const std::string& directory)
-{
-    int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
-}
-
 // The path of a name in the directory of a path.
 std::string beside(std::string_view path, std::string_view name)
 {
@@ -105,7 +96,7 @@ bool put_whole_file_in_place(WholeFile& file)
             unlink(file.temporary_path.c_str());
         return false;
     }
-    flush_directory(directory_of(file.path));
+    flush_directory_to_disk(directory_of(file.path));
     return true;
 }
 
