@@ -43,6 +43,41 @@ constexpr std::array<char32_t, 256> glyphs = {
 // The first byte that a typed character can stand for; below it lie the control keys.
 constexpr int first_typed_byte = 32;
 
+bool is_control_character(char32_t code_point)
+{
+    return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+}
+
+bool is_continuation_byte(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 character at the start of the text, when it is one whose code point
+// is no control character; 0 otherwise (a lone or cut byte, an overlong form, a surrogate).
+std::size_t printable_character_length(std::string_view text)
+{
+    auto lead = static_cast<unsigned char>(text.front());
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
+    if (length == 0 || length > text.size())
+        return 0;
+    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t index = 1; index < length; ++index) {
+        auto byte = static_cast<unsigned char>(text[index]);
+        if (!is_continuation_byte(byte))
+            return 0;
+        code_point = code_point << 6 | (byte & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool well_formed = code_point >= smallest[length] && code_point <= 0x10FFFF &&
+                       (code_point < 0xD800 || code_point > 0xDFFF);
+    return well_formed && !is_control_character(code_point) ? length : 0;
+}
+
 } // namespace
 
 char32_t glyph_of_byte(std::uint8_t byte)
@@ -89,4 +124,20 @@ void append_glyphs_in_utf8(std::string& text, std::string_view pc_text)
 {
     for (char byte : pc_text)
         append_utf8(text, glyph_of_byte(static_cast<std::uint8_t>(byte)));
+}
+
+std::string printable_in_utf8(std::string_view text)
+{
+    std::string printable;
+    while (!text.empty()) {
+        std::size_t length = printable_character_length(text);
+        if (length == 0) {
+            append_utf8(printable, glyph_of_byte(static_cast<std::uint8_t>(text.front())));
+            length = 1;
+        } else {
+            printable.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return printable;
 }

@@ -22,3 +22,8 @@ std::string glyphs_in_utf8(std::string_view pc_text);
 
 // Appends PC text in UTF-8, every byte shown as its glyph.
 void append_glyphs_in_utf8(std::string& text, std::string_view pc_text);
+
+// Text of the system (a file name, a line that names one) for a terminal or a log: each UTF-8
+// character as it is, but the bytes of a control character (C0, DEL, C1) and every byte that
+// is no part of a UTF-8 character shown as their glyphs, so that no control code gets through.
+std::string printable_in_utf8(std::string_view text);

@@ -55,4 +55,37 @@ TEST(CodePage437, TextInUtf8ShowsControlBytesAsTheirPictures)
     EXPECT_EQ(glyphs_in_utf8(std::string_view("\0\x7f\xe9", 3)), " \u2302\u0398");
 }
 
+// Names of the system keep their UTF-8; a control character, and a byte of no UTF-8
+// character, shows as the glyph of each of its bytes.
+TEST(CodePage437, PrintableTextKeepsUtf8AndShowsControlBytesAsTheirPictures)
+{
+    struct Case {
+        const char* what;
+        std::string_view text;
+        std::string printable;
+    };
+    const Case cases[] = {
+        {"plain", "DIR1", "DIR1"},
+        {"UTF-8", "Spiele-\u00DCbersicht \u20AC \U0001F600",
+         "Spiele-\u00DCbersicht \u20AC \U0001F600"},
+        {"escape sequences", "\x1B]0;PWNED\x07\x1B[2J.LST", "\u2190]0;PWNED\u2022\u2190[2J.LST"},
+        {"line ends, tab and DEL", "a\r\nb\tc\x7F", "a\u266A\u25D9b\u25CBc\u2302"},
+        {"NUL", std::string_view("a\0b", 3), "a b"},
+        {"C1 control in UTF-8",
+         "\xC2\x9B"
+         "2J",
+         "\u252C\u00A22J"},
+        {"lone 8-bit CSI",
+         "\x9B"
+         "2J",
+         "\u00A22J"},
+        {"cut character", "ab\xC3", "ab\u251C"},
+        {"overlong slash", "\xC0\xAF", "\u2514\u00BB"},
+        {"surrogate", "\xED\xA0\x80", "\u03C6\u00E1\u00C7"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\u2320\u00C9\u00C7\u00C7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printable_in_utf8(c.text), c.printable) << c.what;
+}
+
 } // namespace
