@@ -15,9 +15,13 @@
 #include <vector>
 
 namespace {
-int end_with_fatal_error(StatusDisplay& display, FatalError error)
+// The error line and, for a failed system call, the file and the system's reason below it.
+int end_with_fatal_error(StatusDisplay& display, const DupeFinderSetup& setup, FatalError error,
+                         int system_error = 0)
 {
-    show_line_at_cursor(display, fatal_error_line(error));
+    show_error_line(display, fatal_error_line(error), setup.message_descriptor);
+    if (system_error != 0)
+        show_error_line(display, failed_file_line(error, system_error), setup.message_descriptor);
     return exit_code::failure;
 }
 
@@ -97,11 +101,11 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
     show_status_text(display, "Indexing....");
     BoundTable table;
     if (FatalError error = load_table(table_dos_name, table); error != FatalError::none)
-        return {end_with_fatal_error(display, error)};
+        return {end_with_fatal_error(display, setup, error)};
     NameIndex index = build_name_index(table);
-    if (!write_name_index(index)) {
+    if (int reason = write_name_index(index); reason != 0) {
         delete_name_index();
-        return {end_with_fatal_error(display, FatalError::index_not_written)};
+        return {end_with_fatal_error(display, setup, FatalError::index_not_written, reason)};
     }
     std::optional<SuspectReport> report = create_guarded_report();
     if (!report) {
@@ -113,7 +117,7 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
     delete_on_interruption({});
     if (error != FatalError::none) {
         delete_name_index();
-        return {end_with_fatal_error(display, error)};
+        return {end_with_fatal_error(display, setup, error, report->file.error_number)};
     }
     show_status_text(display,
                      std::to_string(group_count(groups)) + std::string(group_count_ending));
@@ -131,7 +135,7 @@ RunEnd run_steps(std::string_view command_tail, StatusDisplay& display,
     // Held to the end; started by the front end, the run takes over the front end's lock.
     DirectoryLock lock(lock_file_name);
     if (lock.outcome() != LockOutcome::held) {
-        show_line_at_cursor(display, lock_refusal_line(lock));
+        show_error_line(display, lock_refusal_line(lock), setup.message_descriptor);
         return {exit_code::failure};
     }
     // After any failure from here on there is no report at all, never a part of one, and no
@@ -152,7 +156,14 @@ int run_dupe_finder(std::string_view command_tail, StatusDisplay& display,
 {
     RunEnd end = run_steps(command_tail, display, setup);
     finish_status_output(display);
+    bool messages_written = true;
     for (const std::string& failure : end.export_failures)
-        write_output(setup.message_descriptor, "pairscan: " + failure + "\n");
-    return end.exit_code;
+        messages_written = write_message(setup.message_descriptor, failure) && messages_written;
+    // Texts that did not reach their stream make the run a failure, whatever it did.
+    if (display.output_error != 0) {
+        write_message(setup.message_descriptor,
+                      "standard output: " + file_error_text(display.output_error));
+        return exit_code::failure;
+    }
+    return messages_written ? end.exit_code : exit_code::failure;
 }

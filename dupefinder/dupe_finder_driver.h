@@ -24,7 +24,7 @@ struct DupeFinderSetup {
     CalendarDate today;
     std::uint64_t (*free_bytes_on_drive)() = nullptr;
     ExportOptions exports{};
-    int message_descriptor = 2; // where the lines of failed exports go: standard error
+    int message_descriptor = 2; // where error lines go without a shared screen: standard error
 };
 
 // True when the free bytes reach 0.3 times the table's size; equal passes.
@@ -32,6 +32,7 @@ bool enough_disk_space(std::uint64_t table_bytes, std::uint64_t free_bytes);
 
 // One run from the command tail to the group count at the status position and the exports;
 // the exit code. The cursor is put back as it was on every way out; the lines of exports that
-// failed follow.
+// failed follow. A status text or message that could not be written makes the exit code 1,
+// with a line that says why.
 int run_dupe_finder(std::string_view command_tail, StatusDisplay& display,
                     const DupeFinderSetup& setup);

@@ -1,5 +1,8 @@
 #include "dupefinder/fatal_error.h"
 
+#include "common/program_contract.h"
+#include "platform/files.h"
+
 namespace {
 const char* reason_of(FatalError error)
 {
@@ -25,7 +28,25 @@ const char* reason_of(FatalError error)
     }
     return "no error";
 }
+// The file that an error of a system call concerns.
+std::string_view file_of(FatalError error)
+{
+    switch (error) {
+    case FatalError::index_not_written:
+        return name_index_file_name;
+    case FatalError::report_not_written:
+        return report_file_name;
+    default:
+        break;
+    }
+    return table_file_name;
+}
 } // namespace
+
+std::string failed_file_line(FatalError error, int system_error)
+{
+    return std::string(file_of(error)) + ": " + file_error_text(system_error);
+}
 
 std::string fatal_error_line(FatalError error)
 {

@@ -26,3 +26,7 @@ enum class FatalError {
 
 // The error line, e.g. "Error 6 - BBS_DIRS.DBF holds fewer records than its header counts".
 std::string fatal_error_line(FatalError error);
+
+// The line below it for an error of a system call: the file and the system's reason, e.g.
+// "BBS_DIRS.DUP: No space left on device".
+std::string failed_file_line(FatalError error, int system_error);

@@ -154,12 +154,12 @@ NameIndex build_name_index(const BoundTable& table, int thread_count)
     return index;
 }
 
-bool write_name_index(const NameIndex& name_index)
+int write_name_index(const NameIndex& name_index)
 {
     const IndexEntries& order = name_index.entries;
     std::optional<File> file = create_file(name_index_file_name);
     if (!file)
-        return false;
+        return last_file_error();
     std::vector<std::uint8_t> block(4 * std::min(block_records, order.size()));
     for (std::size_t start = 0; start < order.size(); start += block_records) {
         std::size_t count = std::min(block_records, order.size() - start);
@@ -168,8 +168,8 @@ bool write_name_index(const NameIndex& name_index)
                 little_endian_count(order[start + index].record_number);
             std::copy(bytes.begin(), bytes.end(), block.begin() + 4 * index);
         }
-        if (!write_bytes(*file, block.data(), 4 * count).ok())
-            return false;
+        if (IoResult written = write_bytes(*file, block.data(), 4 * count); !written.ok())
+            return written.error_number;
     }
-    return true;
+    return 0;
 }

@@ -53,5 +53,6 @@ struct NameIndex {
 NameIndex build_name_index(const BoundTable& table, int thread_count = usable_processor_cores());
 
 // Writes the record numbers into iname.fdx, 4 bytes little-endian each, replacing an old
-// file. False when the file cannot be created or written in full.
-bool write_name_index(const NameIndex& name_index);
+// file. The errno of the failure when the file cannot be created or written in full; 0 when
+// it is written.
+int write_name_index(const NameIndex& name_index);

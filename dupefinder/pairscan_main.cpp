@@ -9,9 +9,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
-#include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -58,21 +59,28 @@ StatusDisplay choose_status_display()
         return status_on_terminal_line(STDOUT_FILENO, std::move(*controls));
     return status_in_text_lines(STDOUT_FILENO);
 }
+
+// The answer of --help or --version; when it cannot be written, a line on standard error says
+// why and the status is 1.
+int answer_on_standard_output(std::string_view answer)
+{
+    if (write_output(STDOUT_FILENO, answer))
+        return exit_code::success;
+    write_message(STDERR_FILENO, "standard output: " + file_error_text(errno));
+    return exit_code::failure;
+}
 } // namespace
 
 int main(int argument_count, char** arguments)
 {
-    if (argument_count > 1 && std::string_view(arguments[1]) == "--help") {
-        std::cout << help_text;
-        return 0;
-    }
-    if (argument_count > 1 && std::string_view(arguments[1]) == "--version") {
-        std::cout << "pairscan " << project_version << "\n";
-        return 0;
-    }
+    open_closed_standard_descriptors();
+    if (argument_count > 1 && std::string_view(arguments[1]) == "--help")
+        return answer_on_standard_output(help_text);
+    if (argument_count > 1 && std::string_view(arguments[1]) == "--version")
+        return answer_on_standard_output("pairscan " + std::string(project_version) + "\n");
     CommandLine command_line = read_command_line(argument_count, arguments);
     if (!command_line.usage_problem.empty()) {
-        std::cerr << "pairscan: " << command_line.usage_problem << "\n";
+        write_message(STDERR_FILENO, command_line.usage_problem);
         return exit_code::usage_error;
     }
     report_oversized_writes_as_errors();

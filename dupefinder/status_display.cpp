@@ -3,6 +3,7 @@
 #include "platform/code_page_437.h"
 #include "platform/screen_printing.h"
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -46,20 +47,34 @@ void remember_start_cursor(StatusDisplay& display)
     display.start_cursor_bottom_line = screen.cursor_bottom_line;
 }
 
+// Bytes for the display's stream; the first failure is kept for the end of the run.
+void put(StatusDisplay& display, std::string_view bytes)
+{
+    if (!write_output(display.descriptor, bytes) && display.output_error == 0)
+        display.output_error = errno;
+}
+
 void show_status_row(StatusDisplay& display)
 {
     std::string text = status_row_text(display.own_screen);
     if (display.output == StatusOutput::terminal_line) {
         if (display.line == StreamLine::other_text)
-            write_output(display.descriptor, "\n");
-        write_output(display.descriptor,
-                     display.terminal.start_of_line + text + display.terminal.clear_to_end_of_line);
+            put(display, "\n");
+        put(display, display.terminal.start_of_line + text + display.terminal.clear_to_end_of_line);
         display.line = StreamLine::status_row;
         display.status_row_unshown = false;
     } else {
-        write_output(display.descriptor, text + "\n");
+        put(display, text + "\n");
     }
     display.last_shown = std::chrono::steady_clock::now();
+}
+
+// A line at the cursor of the display's screen.
+void print_line_at_cursor(StatusDisplay& display, std::string_view text)
+{
+    TextScreen& screen = status_screen(display);
+    line_break_in_window(screen, line_print_area(display));
+    print_in_window(screen, line_print_area(display), text);
 }
 } // namespace
 
@@ -124,24 +139,41 @@ void show_suspect_name(StatusDisplay& display, std::string_view name)
 
 void show_line_at_cursor(StatusDisplay& display, std::string_view text)
 {
-    TextScreen& screen = status_screen(display);
-    line_break_in_window(screen, line_print_area(display));
-    print_in_window(screen, line_print_area(display), text);
+    print_line_at_cursor(display, text);
     if (display.output == StatusOutput::screen_cells)
         return;
     if (display.output == StatusOutput::terminal_line) {
-        write_output(display.descriptor, "\n" + glyphs_in_utf8(text));
+        put(display, "\n" + glyphs_in_utf8(text));
         display.line = StreamLine::other_text;
     } else {
-        write_output(display.descriptor, glyphs_in_utf8(text) + "\n");
+        put(display, glyphs_in_utf8(text) + "\n");
     }
+}
+
+void show_error_line(StatusDisplay& display, std::string_view text, int message_descriptor)
+{
+    if (display.output == StatusOutput::screen_cells) {
+        show_line_at_cursor(display, text);
+        return;
+    }
+    print_line_at_cursor(display, text);
+    // On a terminal that both streams share, the message starts a line of its own.
+    if (display.output == StatusOutput::terminal_line && display.line != StreamLine::empty)
+        put(display, "\n");
+    display.line = StreamLine::empty;
+    write_message(message_descriptor, text);
+}
+
+bool write_message(int descriptor, std::string_view text)
+{
+    return write_output(descriptor, "pairscan: " + printable_in_utf8(text) + "\n");
 }
 
 void hide_cursor(StatusDisplay& display)
 {
     status_screen(display).cursor_visible = 0;
     if (display.output == StatusOutput::terminal_line && !display.cursor_hidden_on_terminal) {
-        write_output(display.descriptor, display.terminal.hide_cursor);
+        put(display, display.terminal.hide_cursor);
         display.cursor_hidden_on_terminal = true;
     }
 }
@@ -157,9 +189,9 @@ void finish_status_output(StatusDisplay& display)
     if (display.line == StreamLine::status_row && display.status_row_unshown)
         show_status_row(display);
     if (display.cursor_hidden_on_terminal)
-        write_output(display.descriptor, display.terminal.show_cursor);
+        put(display, display.terminal.show_cursor);
     display.cursor_hidden_on_terminal = false;
     if (display.line != StreamLine::empty)
-        write_output(display.descriptor, "\n");
+        put(display, "\n");
     display.line = StreamLine::empty;
 }

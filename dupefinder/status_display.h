@@ -36,6 +36,7 @@ struct StatusDisplay {
     bool cursor_hidden_on_terminal = false;
     bool status_row_unshown = false; // a name was written between two showings
     std::chrono::steady_clock::time_point last_shown{};
+    int output_error = 0; // the errno of the first text that the stream did not take
     // The cursor as it was at the start, put back on every way out.
     std::uint8_t start_cursor_visible = 1;
     std::uint8_t start_cursor_top_line = 0;
@@ -60,6 +61,14 @@ void show_status_text(StatusDisplay& display, std::string_view text);
 void show_suspect_name(StatusDisplay& display, std::string_view name);
 // A line break and then the text at the cursor, in the status colour.
 void show_line_at_cursor(StatusDisplay& display, std::string_view text);
+// An error line: at the cursor on the shared screen, as above; otherwise written into the
+// display's own screen and, after the status line is ended, onto the message descriptor
+// (standard error) as a message.
+void show_error_line(StatusDisplay& display, std::string_view text, int message_descriptor);
+
+// A line of pairscan's on the descriptor: the program's name, the text with its control
+// characters as their glyphs, a line break; false when it could not be written.
+bool write_message(int descriptor, std::string_view text);
 
 void hide_cursor(StatusDisplay& display);
 // Puts the cursor back as it was at the start and ends a terminal's line with a line break.

@@ -145,7 +145,8 @@ bool truncate_file(File& file, std::uint64_t size);
 bool flush_to_disk(File& file);
 
 // Opens /dev/null on each of standard input, output and error that is closed, so that no file
-// the program opens takes its number: a job may be started with standard input closed.
+// the program opens takes its number: a job may be started with standard input closed. A
+// closed output is opened for reading only, so that a write to it still fails (EBADF).
 void open_closed_standard_descriptors();
 
 // Makes a write past the file size limit fail with EFBIG instead of ending the program.

@@ -447,11 +447,11 @@ void report_oversized_writes_as_errors()
 
 void open_closed_standard_descriptors()
 {
-    // In this order the lowest free number is always the closed one.
+    // In this order the lowest free number is always the closed one. Opened for reading only,
+    // a closed output still fails every write, as it did while closed.
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
             continue;
-        [[maybe_unused]] int opened =
-            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        [[maybe_unused]] int opened = open("/dev/null", O_RDONLY);
     }
 }

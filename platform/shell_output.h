@@ -25,6 +25,6 @@ std::optional<TerminalLineControls> terminal_line_controls(int descriptor);
 std::optional<TerminalLineControls> terminal_line_controls_of_type(const char* terminal_type,
                                                                    int descriptor);
 
-// Every byte, through interrupted writes; when the descriptor fails the rest is lost. Safe in a
-// signal handler.
-void write_output(int descriptor, std::string_view bytes);
+// Every byte, through interrupted writes; false when the descriptor failed, the rest lost and
+// errno saying why. Safe in a signal handler.
+bool write_output(int descriptor, std::string_view bytes);

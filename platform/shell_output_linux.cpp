@@ -33,14 +33,19 @@ std::optional<TerminalLineControls> terminal_line_controls_of_type(const char* t
     return controls;
 }
 
-void write_output(int descriptor, std::string_view bytes)
+bool write_output(int descriptor, std::string_view bytes)
 {
     while (!bytes.empty()) {
         ssize_t written = write(descriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return;
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
 }

@@ -194,6 +194,7 @@ TEST(DupeFinderDriver, ATableThatCannotBeBoundEndsWithAnErrorLine)
 struct ChildRun {
     int exit_code = -1;
     std::string output;
+    std::string messages;
 };
 
 // A run in a child whose files may grow to limit_bytes, its texts written as lines.
@@ -201,28 +202,35 @@ ChildRun run_with_file_size_limit(rlim_t limit_bytes)
 {
     pid_t child = fork();
     if (child == 0) {
-        int descriptor = open("output", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int output = open("output", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int messages = open("messages", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         rlimit limit{limit_bytes, limit_bytes};
         setrlimit(RLIMIT_FSIZE, &limit);
         report_oversized_writes_as_errors();
-        StatusDisplay display = status_in_text_lines(descriptor);
-        _exit(run_dupe_finder(" PW7", display, {run_date, plenty_of_space}));
+        StatusDisplay display = status_in_text_lines(output);
+        _exit(run_dupe_finder(" PW7", display, {run_date, plenty_of_space, {}, messages}));
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("output")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("output"),
+            read_file("messages")};
 }
 
-TEST(DupeFinderDriver, AFullDiskWhileIndexingOrReportingIsAnErrorLine)
+// The error line and the file with the system's reason go to standard error.
+TEST(DupeFinderDriver, AFullDiskWhileIndexingOrReportingIsAnErrorLineWithTheReason)
 {
     struct DiskFullCase {
         const char* what;
         int records;
-        std::string error_line;
+        std::string error_lines;
     };
     const DiskFullCase cases[] = {
-        {"index", 2000, "Error 7 - iname.fdx cannot be written - quitting.\n"},
-        {"report", 200, "Error 8 - BBS_DIRS.DUP cannot be written - quitting.\n"},
+        {"index", 2000,
+         "pairscan: Error 7 - iname.fdx cannot be written - quitting.\n"
+         "pairscan: iname.fdx: File too large\n"},
+        {"report", 200,
+         "pairscan: Error 8 - BBS_DIRS.DUP cannot be written - quitting.\n"
+         "pairscan: BBS_DIRS.DUP: File too large\n"},
     };
     for (const DiskFullCase& disk_full : cases) {
         SCOPED_TRACE(disk_full.what);
@@ -230,9 +238,9 @@ TEST(DupeFinderDriver, AFullDiskWhileIndexingOrReportingIsAnErrorLine)
         write_table(std::vector<TestRecord>(disk_full.records, {.filename = "SAME"}));
         ChildRun run = run_with_file_size_limit(4096);
         EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(run.output, "Indexing....\n" +
-                                  std::string(disk_full.records == 200 ? "Suspect: ...\n" : "") +
-                                  disk_full.error_line);
+        EXPECT_EQ(run.output,
+                  "Indexing....\n" + std::string(disk_full.records == 200 ? "Suspect: ...\n" : ""));
+        EXPECT_EQ(run.messages, disk_full.error_lines);
         EXPECT_FALSE(file_exists("iname.fdx"));
     }
 }

@@ -100,7 +100,7 @@ TEST(NameIndex, IsWrittenAsLittleEndianRecordNumbersOverAnOldFile)
 {
     TemporaryDirectory directory;
     write_file("INAME.FDX", std::string(5000, 'x'));
-    ASSERT_TRUE(write_name_index({{{{}, 2}, {{}, 0}, {{}, 258}}}));
+    ASSERT_EQ(write_name_index({{{{}, 2}, {{}, 0}, {{}, 258}}}), 0);
     EXPECT_FALSE(file_exists("INAME.FDX"));
     EXPECT_EQ(read_file("iname.fdx"), std::string("\2\0\0\0\0\0\0\0\2\1\0\0", 12));
 }

@@ -67,6 +67,61 @@ TEST(PairscanProgram, HelpAndVersionComeBeforeTheTail)
     EXPECT_EQ(version.output.rfind("pairscan ", 0), 0u);
     EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
 }
+// A status text or answer that cannot be written makes the run a failure, said on standard
+// error; the report is written all the same.
+TEST(PairscanProgram, AnOutputThatCannotBeWrittenIsAFailure)
+{
+    struct OutputCase {
+        const char* what;
+        std::vector<std::string> arguments;
+        StandardOutput output;
+        std::string expected_errors;
+        bool report_written;
+    };
+    const OutputCase cases[] = {
+        {"a full disk under the lines",
+         {"PW7"},
+         StandardOutput::full_device,
+         "pairscan: standard output: No space left on device\n",
+         true},
+        {"no standard output",
+         {"PW7"},
+         StandardOutput::closed,
+         "pairscan: standard output: Bad file descriptor\n",
+         true},
+        {"help",
+         {"--help"},
+         StandardOutput::full_device,
+         "pairscan: standard output: No space left on device\n",
+         false},
+        {"version",
+         {"--version"},
+         StandardOutput::closed,
+         "pairscan: standard output: Bad file descriptor\n",
+         false},
+    };
+    for (const OutputCase& output_case : cases) {
+        SCOPED_TRACE(output_case.what);
+        TemporaryDirectory directory;
+        write_table_with_one_group();
+        ProgramRun run = run_pairscan(output_case.arguments, {.output = output_case.output});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.errors, output_case.expected_errors);
+        EXPECT_EQ(file_exists("BBS_DIRS.DUP"), output_case.report_written);
+    }
+}
+
+// No control code of a name given on the command line reaches standard error.
+TEST(PairscanProgram, TheControlCodesOfANameAreShownAsTheirGlyphs)
+{
+    TemporaryDirectory directory;
+    write_table_with_one_group();
+    ProgramRun run = run_pairscan({"PW7", "--csv=no such folder/\x1B]0;PWNED\x07.csv"});
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(run.errors.find('\x1B'), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("\u2190]0;PWNED\u2022.csv"), std::string::npos) << run.errors;
+}
+
 // The reports of the working directory: BBS_DIRS.DUP and any under a temporary name.
 std::vector<std::string> reports_left()
 {
@@ -99,8 +154,9 @@ TEST(PairscanProgram, RefusesInOneLineWhileAnotherRunHoldsTheDirectoryTouchingNo
         SCOPED_TRACE(variable.value_or("no variable"));
         ProgramRun run = run_pairscan({"PW7"}, {.lock_variable_value = variable});
         EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(run.output, "Another run is using the listing directory " + directory.path() +
-                                  " (it holds BBS_DIRS.LCK).\n");
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "pairscan: Another run is using the listing directory " +
+                                  directory.path() + " (it holds BBS_DIRS.LCK).\n");
         EXPECT_EQ(read_file("BBS_DIRS.DUP"), "an earlier report");
         EXPECT_FALSE(file_exists("iname.fdx"));
     }
@@ -126,8 +182,9 @@ TEST(PairscanProgram, AFullDiskWhileWritingTheReportLeavesNoReportAtAll)
     write_file("BBS_DIRS.DUP", "an earlier report");
     ProgramRun run = run_pairscan({"PW7"}, {.file_size_limit_bytes = 256 * 1024});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n"
-                          "Error 8 - BBS_DIRS.DUP cannot be written - quitting.\n");
+    EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n");
+    EXPECT_EQ(run.errors, "pairscan: Error 8 - BBS_DIRS.DUP cannot be written - quitting.\n"
+                          "pairscan: BBS_DIRS.DUP: File too large\n");
     EXPECT_TRUE(reports_left().empty());
     EXPECT_FALSE(file_exists("iname.fdx"));
 }

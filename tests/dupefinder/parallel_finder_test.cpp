@@ -248,8 +248,11 @@ TEST(ParallelFinder, ManyRecordsOnAFullDiskLeaveTheSameFilesAndScreenAsOnOneCore
 {
     TemporaryDirectory directory;
     write_table(crowded_records(100000));
-    const std::string index_failed = "Error 7 - iname.fdx cannot be written - quitting.\n";
-    const std::string report_failed = "Error 8 - BBS_DIRS.DUP cannot be written - quitting.\n";
+    const std::string index_failed = "pairscan: Error 7 - iname.fdx cannot be written - quitting.\n"
+                                     "pairscan: iname.fdx: File too large\n";
+    const std::string report_failed =
+        "pairscan: Error 8 - BBS_DIRS.DUP cannot be written - quitting.\n"
+        "pairscan: BBS_DIRS.DUP: File too large\n";
     for (const char* command_tail : {"PW7", "PW7sl"}) {
         std::string report = whole_report(command_tail);
         rlim_t group_start = report.find("\r\nSAMENAME");

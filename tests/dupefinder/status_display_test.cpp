@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace {
 TextScreen box_screen()
 {
@@ -122,6 +124,41 @@ TEST(StatusDisplay, OnATerminalALineAtTheCursorEndsTheStatusLine)
         finish_status_output(display);
     });
     EXPECT_EQ(output, "\rIndexing....\x1B[K\nError 7 \u2190[2J\n");
+}
+
+// Without the shared screen an error line is a message on its own descriptor, standard error,
+// once the status line is ended; on the shared screen it stands at the cursor.
+TEST(StatusDisplay, AnErrorLineIsAMessageUnlessTheScreenIsShared)
+{
+    for (StatusOutput output : {StatusOutput::terminal_line, StatusOutput::text_lines}) {
+        SCOPED_TRACE(output == StatusOutput::terminal_line ? "terminal line" : "text lines");
+        TemporaryDirectory directory;
+        int messages = open("messages", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string status = stream_output(output, [&](StatusDisplay& display) {
+            show_status_text(display, "Indexing....");
+            show_error_line(display, "Error 7 \x1B[2J", messages);
+            finish_status_output(display);
+        });
+        close(messages);
+        EXPECT_EQ(status, output == StatusOutput::terminal_line ? "\rIndexing....\x1B[K\n"
+                                                                : "Indexing....\n");
+        EXPECT_EQ(read_file("messages"), "pairscan: Error 7 \u2190[2J\n");
+    }
+    TextScreen screen = box_screen();
+    StatusDisplay display = status_on_shared_screen(screen);
+    show_error_line(display, "Error 7", -1);
+    EXPECT_EQ(screen_text(screen, 6, 1, 8), "Error 7 ");
+}
+
+TEST(StatusDisplay, TheFirstTextThatTheStreamDoesNotTakeIsKept)
+{
+    int full_device = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full_device, 0);
+    StatusDisplay display = status_in_text_lines(full_device);
+    show_status_text(display, "Indexing....");
+    close(full_device);
+    show_status_text(display, "Suspect: ");
+    EXPECT_EQ(display.output_error, ENOSPC);
 }
 
 TEST(StatusDisplay, WithoutATerminalStatusTextsAreLinesAndNamesAreLeftOut)

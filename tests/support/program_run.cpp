@@ -49,9 +49,23 @@ std::string read_to_end(int descriptor)
     return bytes;
 }
 
+// In the child: the descriptor to a full device, or closed, as the setting says.
+void redirect_output(int descriptor, StandardOutput output)
+{
+    if (output == StandardOutput::closed) {
+        close(descriptor);
+    } else if (output == StandardOutput::full_device) {
+        int full_device = open("/dev/full", O_WRONLY);
+        dup2(full_device, descriptor);
+        close(full_device);
+    }
+}
+
 // In the child, before the program is started.
 void apply_setting(const StartSetting& setting)
 {
+    redirect_output(STDOUT_FILENO, setting.output);
+    redirect_output(STDERR_FILENO, setting.errors);
     if (setting.own_session)
         setsid();
     if (setting.input == StandardInput::closed) {

@@ -19,6 +19,9 @@ struct ProgramRun {
 
 // What the program's standard input is: the test's own, /dev/null, or none at all.
 enum class StandardInput { inherited, null_device, closed };
+// Where its standard output or standard error goes: to the test, to a device that is always
+// full (/dev/full), or nowhere, closed.
+enum class StandardOutput { to_the_test, full_device, closed };
 
 // What a test sets for one start besides the arguments.
 struct StartSetting {
@@ -28,6 +31,8 @@ struct StartSetting {
     // A session of its own has no controlling terminal, as a job that cron starts.
     bool own_session = false;
     StandardInput input = StandardInput::inherited;
+    StandardOutput output = StandardOutput::to_the_test;
+    StandardOutput errors = StandardOutput::to_the_test;
 };
 
 struct StartedProgram {
