@@ -11,6 +11,8 @@
 namespace error_number {
 constexpr int overflow = 6, subscript_out_of_range = 9, string_too_long = 15;
 constexpr int file_not_found = 53, disk_full = 61, input_past_end = 62;
+// Standard output or standard error could not be written (the device I/O error).
+constexpr int output_failed = 57;
 // A finished listing could not be deleted, for a reason other than its being gone.
 constexpr int listing_not_deleted = 70;
 // A file could not be opened, created, read, written, renamed or deleted, or the dupe finder

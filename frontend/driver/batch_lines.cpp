@@ -5,6 +5,9 @@
 #include "frontend/ui/text_window.h"
 #include "platform/code_page_437.h"
 #include "platform/files.h"
+#include "platform/stream_output.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -85,20 +88,38 @@ void listing_failed(ListingLines& lines, const ListingEntry& entry, const RunErr
     }
 }
 
+// The text, its control characters as their glyphs, and a line break, written out at once; a
+// stream that fails ends the run.
+void put_line(std::FILE* stream, std::string_view stream_name, std::string_view text)
+{
+    if (!write_line_to_stream(stream, text))
+        raise_file_error(error_number::output_failed, stream_name, errno);
+}
+
+// The ending error's lines; a stream that fails meanwhile ends them.
+void write_ending_error(const BatchOutput& output, const RunError& error)
+{
+    std::string_view unidentified = run_text::unidentified_error;
+    if (error.number == error_number::disk_full)
+        write_message(output, run_text::disk_full);
+    else if (error.number != error_number::output_failed)
+        write_message(output,
+                      std::string(unidentified.substr(unidentified.find_first_not_of(' '))) +
+                          " - error " + std::to_string(error.number));
+    if (error.file_name)
+        write_message(output, failed_file_text(error));
+}
+
 } // namespace
 
 void write_line(const BatchOutput& output, std::string_view line)
 {
-    std::fwrite(line.data(), 1, line.size(), output.lines);
-    std::fputc('\n', output.lines);
-    std::fflush(output.lines);
+    put_line(output.lines, "standard output", line);
 }
 
 void write_message(const BatchOutput& output, std::string_view message)
 {
-    std::fprintf(output.messages, "pruneway: %.*s\n", static_cast<int>(message.size()),
-                 message.data());
-    std::fflush(output.messages);
+    put_line(output.messages, "standard error", "pruneway: " + std::string(message));
 }
 
 std::string listing_line(std::string_view file_name, int number, std::string_view directory_name,
@@ -132,15 +153,11 @@ ListingLoopSink listing_lines_sink(ListingLines& lines)
 
 void report_ending_error(const BatchOutput& output, const RunError& error)
 {
-    if (error.number == error_number::disk_full) {
-        write_message(output, run_text::disk_full);
-        return;
+    try {
+        write_ending_error(output, error);
+    } catch (const RunError&) {
+        // Standard error has failed as well; the run's status says that it ended.
     }
-    std::string_view unidentified = run_text::unidentified_error;
-    write_message(output, std::string(unidentified.substr(unidentified.find_first_not_of(' '))) +
-                              " - error " + std::to_string(error.number));
-    if (error.file_name)
-        write_message(output, failed_file_text(error));
 }
 
 void write_summary(const BatchOutput& output, const BatchSummary& summary)

@@ -17,9 +17,10 @@ struct BatchOutput {
     std::FILE* messages = stderr;
 };
 
-// A line of standard output, written out at once.
+// A line of standard output, written out at once. Control characters, of a file name say, are
+// shown as their glyphs; an output that cannot be written raises the output error, naming it.
 void write_line(const BatchOutput& output, std::string_view line);
-// A message on standard error, after the program's name.
+// A message on standard error, after the program's name, written as the lines are.
 void write_message(const BatchOutput& output, std::string_view message);
 
 // How a listing of the list ended.
@@ -42,7 +43,8 @@ struct ListingLines {
 // The listing loop's sink that writes the listings' lines; the lines outlive it.
 ListingLoopSink listing_lines_sink(ListingLines& lines);
 
-// The error handler's lines for an error that ends the run.
+// The error handler's lines for an error that ends the run, and the file and the system's
+// reason on a line of their own; what standard error no longer takes is lost.
 void report_ending_error(const BatchOutput& output, const RunError& error);
 
 // The summary's lines: the records (none for the dupe finder alone), then the dupe groups or

@@ -195,6 +195,8 @@ RunEnd run_front_end(Console& console, RunState& state, int start_row)
         return RunEnd::normal;
     } catch (const RunError& error) {
         handle_run_error(console, error);
+        if (error.number == error_number::disk_full && error.file_name)
+            state.failure_reason = failed_file_text(error);
         return end_for_error(error.number);
     }
 }

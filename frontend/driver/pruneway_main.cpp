@@ -7,8 +7,10 @@
 #include "frontend/driver/main_driver.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
+#include "platform/stream_output.h"
 #include "platform/terminal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,9 +20,19 @@ namespace {
 // A usage error: the line that names the problem, then the ways to start pruneway.
 int refuse_usage(const std::string& problem)
 {
-    std::fprintf(stderr, "pruneway: %s\n%s", problem.c_str(),
-                 std::string(pruneway_usage_text()).c_str());
+    write_line_to_stream(stderr, "pruneway: " + problem);
+    write_to_stream(stderr, pruneway_usage_text());
     return exit_code::usage_error;
+}
+
+// The answer of --help or --version on standard output; when it cannot be written, a line on
+// standard error says why and the status is 1.
+int answer_on_standard_output(std::string_view answer)
+{
+    if (write_to_stream(stdout, answer))
+        return exit_code::success;
+    write_line_to_stream(stderr, "pruneway: standard output: " + file_error_text(errno));
+    return exit_code::failure;
 }
 
 // The answer to --help, --version or a usage error; nothing when the line asks for a run.
@@ -28,11 +40,9 @@ std::optional<int> answer_command_line(const PrunewayCommandLine& line)
 {
     switch (line.request) {
     case ProgramRequest::help:
-        std::fputs(std::string(pruneway_help_text()).c_str(), stdout);
-        return exit_code::success;
+        return answer_on_standard_output(pruneway_help_text());
     case ProgramRequest::version:
-        std::printf("pruneway %s\n", project_version);
-        return exit_code::success;
+        return answer_on_standard_output("pruneway " + std::string(project_version) + "\n");
     case ProgramRequest::usage_error:
         return refuse_usage(line.usage_problem);
     case ProgramRequest::interactive:
@@ -48,7 +58,7 @@ bool refused_by_lock(const DirectoryLock& lock)
 {
     if (lock.outcome() == LockOutcome::held)
         return false;
-    std::fprintf(stderr, "pruneway: %s\n", lock_refusal_line(lock).c_str());
+    write_line_to_stream(stderr, "pruneway: " + lock_refusal_line(lock));
     return true;
 }
 
@@ -78,14 +88,18 @@ TextScreen& program_screen()
     return private_screen;
 }
 
+// The summary on the operator's screen, or the screen as it stood with the reason of its
+// failure below it.
 void leave_terminal(RunEnd end, const Console& console, const RunState& state)
 {
     if (end == RunEnd::normal) {
         SummaryRows rows = summary_rows(console, state);
         end_terminal_showing_rows(rows.first_row, rows.last_row);
-    } else {
-        end_terminal_showing_rows(1, screen_rows);
+        return;
     }
+    end_terminal_showing_rows(1, screen_rows);
+    if (!state.failure_reason.empty())
+        write_line_to_stream(stderr, "pruneway: " + state.failure_reason);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "frontend/ui/screen_effects.h"
 
 #include <cstdint>
+#include <string>
 
 struct RunState {
     int start_row = 24; // 1-24: a cursor on row 25 counts as row 24, so both summary lines fit
@@ -13,6 +14,8 @@ struct RunState {
     bool format_error = false; // raised by malformed records and overlong lines; never lowered
     std::int32_t group_count = 0;
     FinderRun finder; // how the dupe finder's run ended
+    // For a disk-full end: the file and the system's reason, said below the screen as it stood.
+    std::string failure_reason;
 };
 
 // How a run of the front end ended; each end leaves the terminal in its own way. An

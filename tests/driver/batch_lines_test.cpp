@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -60,6 +62,8 @@ TEST(ListingLinesSink, ALineForEveryListingByHowItEnded)
     sink.progress.header_read({"Texts", 8}, 2048);
     sink.listing_finished({"DIR8", 8});
     sink.listing_failed({"DIR8", 8}, RunError{error_number::listing_not_deleted, "DIR8", EACCES});
+    sink.listing_failed({"\x1B[2J", 9},
+                        RunError{error_number::listing_not_deleted, "\x1B[2J", EBUSY});
     EXPECT_EQ(contents(written.lines.get()),
               "dir3           3 Utilities                      4 k converted\n"
               "dir4          40 Games                          0 k converted with errors\n"
@@ -69,7 +73,8 @@ TEST(ListingLinesSink, ALineForEveryListingByHowItEnded)
               "DIR8           8 Texts                          2 k converted\n");
     EXPECT_EQ(contents(written.messages.get()),
               "pruneway: READ ERRORS in LOGO.BIN  not a valid DIR\n"
-              "pruneway: DIR8  not deleted - Permission denied\n");
+              "pruneway: DIR8  not deleted - Permission denied\n"
+              "pruneway: \u2190[2J  not deleted - Device or resource busy\n");
 }
 
 TEST(BatchSummary, TheSummaryLinesAsTheScreenShowsThem)
@@ -91,15 +96,51 @@ TEST(BatchSummary, TheSummaryLinesAsTheScreenShowsThem)
 TEST(BatchErrors, AnErrorThatEndsTheRunIsNamedOnStandardError)
 {
     WrittenLines written;
-    report_ending_error(written.output, RunError{error_number::disk_full});
+    report_ending_error(written.output, RunError{error_number::disk_full, "BBS_DIRS.DBF", EDQUOT});
     report_ending_error(written.output, RunError{error_number::subscript_out_of_range});
     report_ending_error(written.output,
                         RunError{error_number::file_access_error, "BBS_DIRS.DBF", EACCES});
     EXPECT_EQ(contents(written.lines.get()), "");
     EXPECT_EQ(contents(written.messages.get()),
               "pruneway: Disk full... Cannot continue\n"
+              "pruneway: BBS_DIRS.DBF: Disk quota exceeded\n"
               "pruneway: Unidentified Error...Quitting - error 9\n"
               "pruneway: Unidentified Error...Quitting - error 75\n"
               "pruneway: BBS_DIRS.DBF: Permission denied\n");
+}
+
+// A line that a stream does not take is the output error, naming the stream; its report goes
+// to standard error while that still works, and is lost quietly when it does not.
+TEST(BatchErrors, AStreamThatFailsIsAnErrorThatNamesIt)
+{
+    FileHandle full_device{std::fopen("/dev/full", "w"), std::fclose};
+    ASSERT_NE(full_device, nullptr);
+    WrittenLines written;
+    const BatchOutput full_lines{full_device.get(), written.messages.get()};
+    const BatchOutput full_messages{written.lines.get(), full_device.get()};
+    struct StreamCase {
+        const char* stream;
+        std::function<void()> write;
+    };
+    const StreamCase cases[] = {
+        {"standard output", [&] { write_line(full_lines, "dir1"); }},
+        {"standard error", [&] { write_message(full_messages, "READ ERRORS in dir1"); }},
+    };
+    for (const StreamCase& stream_case : cases) {
+        SCOPED_TRACE(stream_case.stream);
+        try {
+            stream_case.write();
+            ADD_FAILURE() << "no error";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.number, error_number::output_failed);
+            EXPECT_EQ(error.file_name, stream_case.stream);
+            EXPECT_EQ(error.system_error, ENOSPC);
+            report_ending_error(full_lines, error);
+            EXPECT_NO_THROW(report_ending_error(full_messages, error));
+        }
+    }
+    EXPECT_EQ(contents(written.messages.get()),
+              "pruneway: standard output: No space left on device\n"
+              "pruneway: standard error: No space left on device\n");
 }
 } // namespace

@@ -225,7 +225,8 @@ TEST_F(FrontEndRun, TheDeleteAnswerYDeletesEveryFinishedListing)
 }
 
 // A disk that fills up while the third listing is converted: the run ends, the table counts
-// the whole records on it, and only the listings whose records are in it are gone.
+// the whole records on it, and only the listings whose records are in it are gone. The end
+// keeps the table and the system's reason to say below the screen.
 TEST_F(FrontEndRun, ADiskFullEndKeepsEveryListingWhoseRecordsAreNotInTheTable)
 {
     for (int k = 1; k <= 3; ++k)
@@ -237,12 +238,15 @@ TEST_F(FrontEndRun, ADiskFullEndKeepsEveryListingWhoseRecordsAreNotInTheTable)
         rlimit limit{record_offset(1000), record_offset(1000)};
         setrlimit(RLIMIT_FSIZE, &limit);
         report_oversized_writes_as_errors();
-        _exit(static_cast<int>(run(dir_range_answers(1, 3, 'Y'))));
+        RunEnd end = run(dir_range_answers(1, 3, 'Y'));
+        write_file("reason", state.failure_reason);
+        _exit(static_cast<int>(end));
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(RunEnd::disk_full));
+    EXPECT_EQ(read_file("reason"), "BBS_DIRS.DBF: File too large");
     std::string table = read_file("BBS_DIRS.DBF");
     ASSERT_GE(table.size(), 257u);
     EXPECT_EQ((table.size() - 257) % 81, 0u);

@@ -299,7 +299,8 @@ TEST(BatchRun, DeletedListingsHaveEveryEntryInTheTable)
         EXPECT_TRUE(file_exists("DIR4"));
         if (limit) {
             EXPECT_EQ(run.exit_code, 1);
-            EXPECT_EQ(run.errors, "pruneway: Disk full... Cannot continue\n");
+            EXPECT_EQ(run.errors, "pruneway: Disk full... Cannot continue\n"
+                                  "pruneway: BBS_DIRS.DBF: File too large\n");
             EXPECT_LT(deleted, 5);
         } else {
             EXPECT_EQ(run.exit_code, 0) << run.errors;
@@ -350,6 +351,81 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
                   "       pruneway --help | --version\n");
         EXPECT_EQ(directory_files(), before);
     }
+}
+
+// A line that cannot be written ends the run at once, with the reason on standard error when
+// that still works: no listing after it is converted or deleted, and the status is 1. --help
+// and --version alike.
+TEST(BatchRun, AnOutputThatCannotBeWrittenIsAFailure)
+{
+    struct OutputCase {
+        const char* what;
+        std::vector<std::string> arguments;
+        StandardOutput output;
+        StandardOutput errors;
+        std::string expected_errors;
+    };
+    const OutputCase cases[] = {
+        {"a full disk under the lines",
+         {"--batch", "--delete"},
+         StandardOutput::full_device,
+         StandardOutput::to_the_test,
+         "pruneway: standard output: No space left on device\n"},
+        {"no standard output",
+         {"--batch", "--delete"},
+         StandardOutput::closed,
+         StandardOutput::to_the_test,
+         "pruneway: standard output: Bad file descriptor\n"},
+        {"a full disk under the messages",
+         {"--batch", "--naming=names"},
+         StandardOutput::to_the_test,
+         StandardOutput::full_device,
+         ""},
+        {"help",
+         {"--help"},
+         StandardOutput::full_device,
+         StandardOutput::to_the_test,
+         "pruneway: standard output: No space left on device\n"},
+        {"version",
+         {"--version"},
+         StandardOutput::closed,
+         StandardOutput::to_the_test,
+         "pruneway: standard output: Bad file descriptor\n"},
+    };
+    for (const OutputCase& output_case : cases) {
+        SCOPED_TRACE(output_case.what);
+        TemporaryDirectory directory;
+        // In names mode the file that is no listing has its message.
+        write_file("ANOLISTING", std::string(40000, '\x01'));
+        write_file("DIR1", listing(1, 11));
+        StartSetting setting = as_a_scheduled_job;
+        setting.output = output_case.output;
+        setting.errors = output_case.errors;
+        ProgramRun run = run_program(PRUNEWAY_PROGRAM, output_case.arguments, setting);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.errors, output_case.expected_errors);
+        EXPECT_TRUE(file_exists("DIR1"));
+        EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
+    }
+}
+
+// No control code of a file's name reaches standard output or standard error: each byte of
+// one is shown as its glyph, as on the screen.
+TEST(BatchRun, TheControlCodesOfAFileNameAreShownAsTheirGlyphs)
+{
+    TemporaryDirectory directory;
+    const std::string title_and_clear = "\x1B]0;PWNED\x07\x1B[2J.LST";
+    write_file(title_and_clear, listing(1, 11));
+    write_file("\x1B[31mRED", std::string(40000, '\x01'));
+    ProgramRun run = run_batch({"--naming=names", "--no-finder", "--bad\x1B[2J"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(run.errors.starts_with("pruneway: unknown option '--bad\u2190[2J'")) << run.errors;
+    run = run_batch({"--naming=names", "--no-finder"});
+    EXPECT_EQ(run.output.find('\x1B'), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find('\x1B'), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("\u2190]0;PWNED\u2022\u2190[2J.LST"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.errors.find("READ ERRORS in \u2190[31mRED"), std::string::npos) << run.errors;
 }
 
 TEST(BatchRun, AnotherRunHoldingTheDirectoryRefusesIt)

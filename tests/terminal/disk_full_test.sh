@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A disk that fills up half-way through a run that deletes its listings: the run ends with
-# "Disk full... Cannot continue", and no entry of a deleted listing is lost. The run kept to
+# "Disk full... Cannot continue", the table and the system's reason below the screen as it
+# stood, and no entry of a deleted listing is lost. The run kept to
 # one core, where one thread converts the listings, leaves the same table, listings and
 # screen as the run on every core. The limit on the file size stands for the full disk.
 # DISK_FULL_AREAS and DISK_FULL_ENTRIES choose the size of the listing set (200 x 200 by
@@ -29,6 +30,8 @@ run_until_full() {
     answer_dirxx_questions "$areas" delete
     harness_timeout_seconds=300 wait_for_text "exit=1"
     pane_shows "Disk full... Cannot continue" || fail "no disk-full message"
+    expect_equal "$(pane_text | grep -B 1 '^exit=1' | head -n 1)" \
+        "pruneway: BBS_DIRS.DBF: File too large" "the line below the screen"
     pane_text >"$directory.screen"
     (cd "$directory" && /usr/bin/python3 "$checks" deleted ../originals) ||
         fail "entries of deleted listings lost"
