@@ -10,7 +10,8 @@ struct Clock {
 
 // Waits the full time, whatever is typed.
 void wait_seconds(Clock& clock, double seconds);
-// Waits until the time is up or a key is pressed; the key stays waiting.
+// Waits until the time is up or a key is pressed; the key stays waiting. It is the closing
+// pause, after all the work: Ctrl+C ends it as any key does, and does not interrupt.
 void wait_seconds_or_key(Clock& clock, Keyboard& keyboard, double seconds);
 // Waits for the next display refresh (1/70 s on the PC's colour adapter).
 void wait_for_retrace(Clock& clock);

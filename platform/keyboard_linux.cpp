@@ -86,6 +86,7 @@ bool wait_for_typed_key(Keyboard& keyboard, double seconds)
         return !keyboard.typed.empty();
     }
     double deadline = monotonic_seconds() + seconds;
+    take_interrupt_key_as_key(true);
     while (keyboard.typed.empty()) {
         present_screen();
         int remaining_milliseconds = static_cast<int>((deadline - monotonic_seconds()) * 1000);
@@ -95,5 +96,6 @@ bool wait_for_typed_key(Keyboard& keyboard, double seconds)
                 take_terminal_key(std::min(remaining_milliseconds, read_slice_milliseconds)))
             keyboard.typed.push_back(*code);
     }
+    take_interrupt_key_as_key(false);
     return !keyboard.typed.empty();
 }

@@ -357,6 +357,18 @@ bool terminal_taken_over()
     return session.taken_over;
 }
 
+void take_interrupt_key_as_key(bool as_key)
+{
+    termios mode{};
+    if (!session.taken_over || tcgetattr(fileno(session.terminal), &mode) != 0)
+        return;
+    if (as_key)
+        mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    else
+        mode.c_lflag |= ISIG;
+    tcsetattr(fileno(session.terminal), TCSANOW, &mode);
+}
+
 void ring_terminal_bell()
 {
     if (session.taken_over) {

@@ -14,5 +14,9 @@ void ring_terminal_bell();
 double monotonic_seconds();
 
 // Waits at most seconds for a key, presenting the screen meanwhile. A key that comes goes
-// into keyboard.typed and stays waiting there. True when a key waits.
+// into keyboard.typed and stays waiting there; Ctrl+C comes as a key too (its code 3), not as
+// the interrupt. True when a key waits.
 bool wait_for_typed_key(Keyboard& keyboard, double seconds);
+
+// While true, the terminal sends Ctrl+C as a key instead of interrupting the program.
+void take_interrupt_key_as_key(bool as_key);

@@ -114,6 +114,7 @@ int main(int argc, char** argv)
         return run_batch_under_lock(line.batch);
     if (!terminal_shows_colour()) {
         print_plain_line("sorry----color monitors only");
+        write_line_to_stream(stderr, "Run pruneway --batch for a run without a colour screen.");
         return exit_code::failure;
     }
     // Held to the end; the dupe finder that the run starts runs under it.

@@ -14,12 +14,7 @@ cd "$harness_work" && "$generator" 2 20 || fail "no listings made"
 # Answers for DIRxx mode, dir1 and dir2, header H, delete N, then the finder's questions.
 answer_up_to_the_finder() {
     answer_dirxx_questions 2 keep
-    wait_for_text "Run the DUPE finder now (y/n)? Y"
-    type_keys Enter
-    wait_for_text "(F/S) ? F"
-    type_keys Enter
-    wait_for_text "(E/L/N)   ? E"
-    type_keys Enter
+    answer_finder_questions
 }
 
 # The real finder fails: its name index cannot be written where a directory holds the name.

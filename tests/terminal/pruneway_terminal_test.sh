@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# pruneway on real terminals: without colours it prints only its refusal; on one that is too
-# small it says what size it needs and how to go on; after Ctrl+C and SIGTERM the terminal is
-# as it was.
+# pruneway on real terminals: without colours it prints only its refusal, and on standard error
+# the hint at the batch run; on one that is too small it says what size it needs and how to go
+# on; after Ctrl+C and SIGTERM the terminal is as it was.
 # Usage: pruneway_terminal_test.sh PRUNEWAY
 pruneway=$1
 . "$(dirname "$0")/tmux_harness.sh"
 
 script=$(given_back_script "'$pruneway'")
 
-for no_colour in "TERM=vt100" "NO_COLOR=1"; do
-    start_pane 80 25 "$no_colour '$pruneway'; echo finished"
-    expect_lines 1 2 "sorry----color monitors only
-finished" "the refusal with $no_colour"
+for no_colour in "TERM=vt100" "TERM=dumb" "NO_COLOR=1"; do
+    start_pane 80 25 "$no_colour '$pruneway' 2>refusal.errors; echo finished; cat refusal.errors"
+    expect_lines 1 3 "sorry----color monitors only
+finished
+Run pruneway --batch for a run without a colour screen." "the refusal with $no_colour"
     expect_format '#{alternate_on},#{cursor_flag}' "0,1" "the screen after the refusal"
 done
 

@@ -57,6 +57,16 @@ answer_dirxx_questions() {
     if [ "$2" = delete ]; then type_keys BSpace y Enter; else type_keys Enter; fi
 }
 
+# answer_finder_questions: the dupe finder run, with full names and Epson codes, as offered.
+answer_finder_questions() {
+    wait_for_text "Run the DUPE finder now (y/n)? Y"
+    type_keys Enter
+    wait_for_text "(F/S) ? F"
+    type_keys Enter
+    wait_for_text "(E/L/N)   ? E"
+    type_keys Enter
+}
+
 # The first processor core that the tests may run on, for taskset.
 first_allowed_core() {
     python3 -c 'import os; print(min(os.sched_getaffinity(0)))'
