@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Lays out a demo listing directory under the build directory from one set of examples/,
 # stores the dupe finder there as pairscan.ovl, and starts pruneway in it.
-# Usage: scripts/run-demo.sh [build directory] [example set: dirs, wolkin, names, one-file]
+# Usage: scripts/run-demo.sh [build directory] [example set: dirs, wolkin, names, one-file,
+#        boards]
 set -euo pipefail
 build_dir=${1:-build}
 example_set=${2:-dirs}
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo_dir="$root/$build_dir/demo"
-[ -d "$root/examples/$example_set" ] || { echo "no example set '$example_set' in examples/" >&2; exit 2; }
+if [ ! -d "$root/examples/$example_set" ]; then
+    echo "no example set '$example_set' in examples/; the sets are:" $(ls "$root/examples") >&2
+    exit 2
+fi
 rm -rf "$demo_dir"
 mkdir -p "$demo_dir"
 cp "$root/examples/$example_set/"* "$demo_dir/"
