@@ -38,7 +38,8 @@ bool is_directory(std::string_view name);
 bool is_symbolic_link(std::string_view dos_name);
 
 // The DOS attribute byte: read-only when the owner may not write. Neither follows a symbolic
-// link: a link has no attributes to read or set (ELOOP).
+// link: a link has no attributes to read or set (ELOOP). Setting the attributes that a file
+// already has changes nothing, so it succeeds on a file of another user too.
 std::optional<std::uint8_t> read_attributes(std::string_view dos_name);
 bool set_attributes(std::string_view dos_name, std::uint8_t attributes);
 

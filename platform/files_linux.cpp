@@ -213,11 +213,16 @@ bool set_attributes(std::string_view dos_name, std::uint8_t attributes)
     std::optional<PlainFileStatus> file = unlinked_plain_file(dos_name);
     if (!file)
         return false;
-    mode_t mode = file->status.st_mode & 07777;
+    mode_t old_mode = file->status.st_mode & 07777;
+    mode_t mode = old_mode;
     if (attributes & read_only_attribute)
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     else
         mode |= S_IWUSR;
+    // Only the owner may change a mode, even to the same one: a file of another user keeps its
+    // attributes when they stay as they are.
+    if (mode == old_mode)
+        return true;
     if (fchmodat(AT_FDCWD, file->name.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         return failed(errno);
     return true;

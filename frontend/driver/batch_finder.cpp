@@ -15,16 +15,13 @@ namespace {
 // The listing directory's copy when it holds one; else the one installed beside pruneway.
 std::optional<ReadyFinder> ready_finder(const BatchOutput& output)
 {
-    FinderReadiness readiness = make_dupe_finder_ready();
+    FinderReadiness readiness = find_dupe_finder();
     if (readiness.finder)
         return readiness.finder;
-    if (!dupe_finder_stored_here()) {
-        FinderReadiness installed = installed_dupe_finder();
-        if (installed.finder)
-            return installed.finder;
-        readiness.missing_reason += " " + installed.missing_reason;
-    }
-    write_message(output, readiness.missing_reason);
+    std::string reason = readiness.missing_reason;
+    if (!readiness.installed_missing_reason.empty())
+        reason += " " + readiness.installed_missing_reason;
+    write_message(output, reason);
     write_message(output, run_text::finder_not_prepared);
     return std::nullopt;
 }
@@ -114,7 +111,6 @@ BatchFinderRun run_batch_finder(const BatchOptions& options, const BatchOutput& 
     if (screen == nullptr) {
         write_message(output, "the dupe finder cannot be given a screen: " +
                                   std::string(std::strerror(errno)));
-        run.outcome = BatchFinderOutcome::failed;
         return run;
     }
     std::optional<ReadyFinder> finder = ready_finder(output);
@@ -122,7 +118,9 @@ BatchFinderRun run_batch_finder(const BatchOptions& options, const BatchOutput& 
         return run;
     ChildEnd end = run_ready_finder(*finder, options.finder_choice, *screen,
                                     export_arguments(options.exports));
-    store_back_finder(*finder, end);
+    std::string unchanged_line = store_back_finder(*finder, end).unchanged_line;
+    if (!unchanged_line.empty())
+        write_message(output, unchanged_line);
     run.group_count = read_back_group_count(*screen);
     run.status_text = glyphs_in_utf8(read_back_status_text(*screen));
     run.interrupting_signal = end.interrupting_signal;

@@ -13,19 +13,12 @@
 
 // How the finder's run ended: the report written, and every export asked for; the report
 // written but an export not (the finder's status 3); a refusal, which writes no report (the
-// finder's status 0 without its group count); a failure (another status, or a signal); no
-// finder to run; or a signal to end pruneway came while it ran.
-enum class BatchFinderOutcome {
-    report_written,
-    export_failed,
-    refused,
-    failed,
-    missing,
-    interrupted
-};
+// finder's status 0 without its group count); a failure (another status, a signal, or no
+// finder that could be started); or a signal to end pruneway came while it ran.
+enum class BatchFinderOutcome { report_written, export_failed, refused, failed, interrupted };
 
 struct BatchFinderRun {
-    BatchFinderOutcome outcome = BatchFinderOutcome::missing;
+    BatchFinderOutcome outcome = BatchFinderOutcome::failed;
     std::int32_t group_count = 0;
     std::string status_text;     // what the finder left at the status position, in UTF-8
     int interrupting_signal = 0; // the signal that pruneway is to end by

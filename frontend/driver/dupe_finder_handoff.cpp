@@ -3,6 +3,7 @@
 #include "frontend/run_error.h"
 #include "platform/files.h"
 
+#include <cerrno>
 #include <charconv>
 #include <string>
 
@@ -25,25 +26,104 @@ FinderCopies finder_copies()
     return stored ? FinderCopies::stored_only : FinderCopies::none;
 }
 
-// The stored copy's read-only mark, which is then cleared.
-ReadOnlyMark clear_read_only_mark(std::string_view name)
+// True for the errors by which this user may not change a file of the listing directory: a
+// file of another user (EPERM), or a directory that this user may not write (EACCES).
+bool is_not_permitted(int error)
+{
+    return error == EPERM || error == EACCES;
+}
+
+// Whether a change of the finder's copy was made; false when this user may not make it. Any
+// other failure is the file access error.
+bool changed_unless_not_permitted(bool succeeded, std::string_view name)
+{
+    if (!succeeded && !is_not_permitted(last_file_error()))
+        raise_file_error(error_number::file_access_error, name, last_file_error());
+    return succeeded;
+}
+
+// The line that says what stayed of a copy that this user may not change, and why; taken
+// right after the change failed.
+std::string unchanged_line(std::string_view name, std::string_view what_stayed)
+{
+    return upper_case_name(name) + " " + std::string(what_stayed) + ": " +
+           file_error_text(last_file_error());
+}
+
+constexpr std::string_view mark_unchanged = "mark unchanged";
+constexpr std::string_view left_in_place = "left in place";
+
+// The stored copy's read-only mark, which is then cleared; none when this user may not clear
+// it.
+std::optional<ReadOnlyMark> clear_read_only_mark(std::string_view name)
 {
     std::optional<std::uint8_t> attributes = read_attributes(name);
     require_file_operation(attributes.has_value(), name);
     if ((*attributes & read_only_attribute) == 0)
         return ReadOnlyMark::absent;
-    require_file_operation(set_attributes(name, 0), name);
+    if (!changed_unless_not_permitted(set_attributes(name, 0), name))
+        return std::nullopt;
     return ReadOnlyMark::present;
 }
 
-// Brings the finder to its runnable name; a runnable copy wins over a stored one.
-void make_runnable(FinderCopies copies)
+// Brings the finder to its runnable name, a runnable copy winning over a stored one; false when
+// this user may not.
+bool make_runnable(FinderCopies copies)
 {
     if (copies == FinderCopies::both)
-        require_file_operation(delete_file(stored_finder_name), stored_finder_name);
-    else if (copies == FinderCopies::stored_only)
-        require_file_operation(rename_file(stored_finder_name, runnable_finder_name),
-                               stored_finder_name);
+        return changed_unless_not_permitted(delete_file(stored_finder_name), stored_finder_name);
+    if (copies == FinderCopies::stored_only)
+        return changed_unless_not_permitted(rename_file(stored_finder_name, runnable_finder_name),
+                                            stored_finder_name);
+    return true;
+}
+
+FinderReadiness no_finder(std::string reason)
+{
+    FinderReadiness readiness;
+    readiness.missing_reason = std::move(reason);
+    return readiness;
+}
+
+// The program of this name or path, run as it stands: nothing renamed or marked.
+FinderReadiness program_as_it_stands(std::string program)
+{
+    FinderReadiness readiness;
+    readiness.finder = ReadyFinder{ReadOnlyMark::absent, std::move(program), {}};
+    return readiness;
+}
+
+// A copy that this user may not bring to its runnable name runs under the name it has, the
+// runnable one when there is one, and stays as it was.
+FinderReadiness run_as_it_stands(FinderCopies copies, std::string line)
+{
+    std::string_view name =
+        copies == FinderCopies::stored_only ? stored_finder_name : runnable_finder_name;
+    FinderReadiness readiness =
+        program_as_it_stands(find_plain_file(name).value_or(std::string(name)));
+    readiness.finder->unchanged_line = std::move(line);
+    return readiness;
+}
+
+FinderReadiness ready_copy_here(FinderCopies copies)
+{
+    ReadyFinder finder;
+    if (copies != FinderCopies::runnable_only) {
+        std::optional<ReadOnlyMark> mark = clear_read_only_mark(stored_finder_name);
+        if (!mark)
+            return run_as_it_stands(copies, unchanged_line(stored_finder_name, mark_unchanged));
+        finder.stored_mark = *mark;
+    }
+    if (!make_runnable(copies)) {
+        std::string line = unchanged_line(stored_finder_name, left_in_place);
+        if (finder.stored_mark == ReadOnlyMark::present)
+            require_file_operation(set_attributes(stored_finder_name, read_only_attribute),
+                                   stored_finder_name);
+        return run_as_it_stands(copies, std::move(line));
+    }
+    FinderReadiness readiness;
+    readiness.finder = finder;
+    return readiness;
 }
 
 // The finder's read-only mark is never set or cleared through a symbolic link.
@@ -55,62 +135,60 @@ std::optional<std::string_view> linked_finder_name()
     return std::nullopt;
 }
 
+FinderReadiness installed_dupe_finder()
+{
+    std::string path = program_beside_this_one(installed_finder_name);
+    if (!path.empty() && is_runnable_program(path))
+        return program_as_it_stands(path);
+    FinderReadiness missing = no_finder("PAIRSCAN.OVL not found.");
+    missing.installed_missing_reason =
+        (path.empty() ? std::string(installed_finder_name) : path) + " not found.";
+    return missing;
+}
+
 void delete_left_over_index()
 {
     if (is_present(name_index_file_name))
         require_file_operation(delete_file(name_index_file_name), name_index_file_name);
 }
 
-// Stores the finder back, read-only again when it was.
-void store_back_runnable_copy(ReadOnlyMark stored_mark)
+// Stores the finder back, read-only again when it was; the line that says what stayed when
+// this user may not.
+std::string store_back_runnable_copy(ReadOnlyMark stored_mark)
 {
     if (!is_present(runnable_finder_name))
-        return;
-    require_file_operation(set_attributes(runnable_finder_name, 0), runnable_finder_name);
-    require_file_operation(rename_file(runnable_finder_name, stored_finder_name),
-                           runnable_finder_name);
+        return {};
+    if (!changed_unless_not_permitted(set_attributes(runnable_finder_name, 0),
+                                      runnable_finder_name))
+        return unchanged_line(runnable_finder_name, mark_unchanged);
+    if (!changed_unless_not_permitted(rename_file(runnable_finder_name, stored_finder_name),
+                                      runnable_finder_name))
+        return unchanged_line(runnable_finder_name, left_in_place);
     if (stored_mark == ReadOnlyMark::present)
         require_file_operation(set_attributes(stored_finder_name, read_only_attribute),
                                stored_finder_name);
+    return {};
 }
 
-FinderRun finder_run_of(const ChildEnd& end)
+FinderOutcome outcome_of(const ChildEnd& end)
 {
     if (end.interrupting_signal != 0)
-        return {FinderOutcome::interrupted, end.interrupting_signal};
+        return FinderOutcome::interrupted;
     if (end.ending_signal != 0 || end.exit_status != exit_code::success)
-        return {FinderOutcome::failed, 0};
-    return {FinderOutcome::succeeded, 0};
+        return FinderOutcome::failed;
+    return FinderOutcome::succeeded;
 }
 
 } // namespace
 
-FinderReadiness make_dupe_finder_ready()
+FinderReadiness find_dupe_finder()
 {
     if (std::optional<std::string_view> linked_name = linked_finder_name())
-        return {std::nullopt, upper_case_name(*linked_name) + " is a symbolic link."};
+        return no_finder(upper_case_name(*linked_name) + " is a symbolic link.");
     FinderCopies copies = finder_copies();
     if (copies == FinderCopies::none)
-        return {std::nullopt, "PAIRSCAN.OVL not found."};
-    ReadyFinder finder;
-    if (copies != FinderCopies::runnable_only)
-        finder.stored_mark = clear_read_only_mark(stored_finder_name);
-    make_runnable(copies);
-    return {finder, {}};
-}
-
-bool dupe_finder_stored_here()
-{
-    return finder_copies() != FinderCopies::none || linked_finder_name().has_value();
-}
-
-FinderReadiness installed_dupe_finder()
-{
-    std::string path = program_beside_this_one(installed_finder_name);
-    if (path.empty() || !is_runnable_program(path))
-        return {std::nullopt,
-                (path.empty() ? std::string(installed_finder_name) : path) + " not found."};
-    return {ReadyFinder{ReadOnlyMark::absent, path}, {}};
+        return installed_dupe_finder();
+    return ready_copy_here(copies);
 }
 
 std::string command_tail_for(const FinderChoice& choice)
@@ -129,8 +207,8 @@ ChildEnd run_ready_finder(const ReadyFinder& finder, const FinderChoice& choice,
                           const TextScreen& screen,
                           const std::vector<std::string>& export_arguments)
 {
-    if (!finder.installed_path.empty())
-        return run_program_at_path(finder.installed_path, command_tail_for(choice), screen,
+    if (!finder.program_as_it_stands.empty())
+        return run_program_at_path(finder.program_as_it_stands, command_tail_for(choice), screen,
                                    export_arguments);
     return run_child_program(runnable_finder_name, command_tail_for(choice), screen,
                              export_arguments);
@@ -139,14 +217,14 @@ ChildEnd run_ready_finder(const ReadyFinder& finder, const FinderChoice& choice,
 FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end)
 {
     delete_left_over_index();
-    if (finder.installed_path.empty())
-        store_back_runnable_copy(finder.stored_mark);
+    bool stored_here = finder.program_as_it_stands.empty();
+    std::string line =
+        stored_here ? store_back_runnable_copy(finder.stored_mark) : finder.unchanged_line;
     // A finder that cannot be started is stored back first; the operator reads why.
-    std::string_view program =
-        finder.installed_path.empty() ? stored_finder_name : finder.installed_path;
+    std::string_view program = stored_here ? stored_finder_name : finder.program_as_it_stands;
     if (!end.started && end.interrupting_signal == 0)
         raise_file_error(error_number::file_access_error, program, end.start_error);
-    return finder_run_of(end);
+    return {outcome_of(end), end.interrupting_signal, std::move(line)};
 }
 
 std::int32_t read_back_group_count(const TextScreen& screen)

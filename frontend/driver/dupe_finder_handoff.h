@@ -1,9 +1,9 @@
 #pragma once
 // The dupe finder's side of the hand-off, without a screen: bringing it to its runnable name,
 // running it with the command tail of the operator's choice, storing it back, and reading its
-// group count. The main driver asks the questions in between and shows what happens; the
-// batch driver takes the choice from its options, and the program installed beside pruneway
-// when the listing directory holds no copy.
+// group count; or, when the listing directory holds no copy, running the program installed
+// beside pruneway as it stands. The main driver asks the questions in between and shows what
+// happens; the batch driver takes the choice from its options.
 
 #include "common/program_contract.h"
 #include "frontend/driver/run_options.h"
@@ -19,41 +19,41 @@
 constexpr int fewest_records_for_finder = 11;
 
 // How the dupe finder's run ended: it was not run, or it ended with status 0 (its refusals
-// included), or with another status or by a signal, or a signal to end the front end came
-// while it ran.
+// included), or it failed (another status, a signal, or no finder that could be run), or a
+// signal to end the front end came while it ran.
 enum class FinderOutcome { not_run, succeeded, failed, interrupted };
 
 struct FinderRun {
     FinderOutcome outcome = FinderOutcome::not_run;
     int interrupting_signal = 0; // the signal that the front end is to end by
+    std::string unchanged_line;  // what stayed of a copy here that this user may not change
 };
 
 // Whether the stored copy carried the read-only mark, which it gets back when it is stored.
 enum class ReadOnlyMark { absent, present };
 
-// A dupe finder ready to run: the copy of the working directory under its runnable name, or
-// the program installed beside pruneway.
+// A dupe finder ready to run: the working directory's copy under its runnable name, which is
+// stored back after the run, or a program run as it stands: the pairscan installed beside
+// pruneway, or a copy here that this user may not change.
 struct ReadyFinder {
     ReadOnlyMark stored_mark = ReadOnlyMark::absent;
-    std::string installed_path; // empty for the working directory's copy
+    std::string program_as_it_stands; // empty for the copy under its runnable name
+    // For a copy here that this user may not change: what stays, and why, e.g.
+    // "PAIRSCAN.OVL mark unchanged: Operation not permitted".
+    std::string unchanged_line;
 };
 
-// The finder under its runnable name, or the operator's line that says why there is none.
+// The finder ready to run, or the operator's lines that say why there is none.
 struct FinderReadiness {
     std::optional<ReadyFinder> finder;
-    std::string missing_reason; // e.g. "PAIRSCAN.OVL not found."
+    std::string missing_reason;           // e.g. "PAIRSCAN.OVL not found."
+    std::string installed_missing_reason; // e.g. "/usr/local/bin/pairscan not found."
 };
 
-// Brings the finder to its runnable name; a runnable copy wins over a stored one, and a copy
+// The working directory's finder brought to its runnable name, a runnable copy winning over a
+// stored one; when the directory holds neither, the pairscan installed beside pruneway. A copy
 // that is a symbolic link is not used.
-FinderReadiness make_dupe_finder_ready();
-
-// True when the working directory holds the dupe finder under either of its names, as a
-// symbolic link too.
-bool dupe_finder_stored_here();
-
-// The program installed beside pruneway, when it is there and may be run.
-FinderReadiness installed_dupe_finder();
+FinderReadiness find_dupe_finder();
 
 // The access token, then the letters of the options: "s" for short names, then "e" or "l".
 std::string command_tail_for(const FinderChoice& choice);
@@ -65,8 +65,8 @@ ChildEnd run_ready_finder(const ReadyFinder& finder, const FinderChoice& choice,
                           const std::vector<std::string>& export_arguments = {});
 
 // Deletes a left-over index and stores the working directory's copy back, read-only again when
-// it was, however the run ended; then raises the file access error for a finder that could not
-// be started.
+// it was, however the run ended, unless this user may not (the run then says what stayed);
+// then raises the file access error for a finder that could not be started.
 FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end);
 
 // The number that the status text at the status position begins with, read to the end of

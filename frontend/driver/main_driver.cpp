@@ -169,6 +169,14 @@ void report_finder_not_prepared(Console& console, std::string_view reason)
     print_line_break(console);
 }
 
+void print_line_if_any(Console& console, std::string_view line)
+{
+    if (line.empty())
+        return;
+    print_text(console, line);
+    print_line_break(console);
+}
+
 RunEnd end_for_error(int number)
 {
     return number == error_number::disk_full ? RunEnd::disk_full : RunEnd::unidentified_error;
@@ -213,10 +221,13 @@ FinderRun hand_off_to_dupe_finder(Console& console)
     wait_seconds(console.clock, pause_before_handoff_seconds);
     print_line_break(console);
     print_line_break(console);
-    FinderReadiness readiness = make_dupe_finder_ready();
+    FinderReadiness readiness = find_dupe_finder();
     if (!readiness.finder) {
         report_finder_not_prepared(console, readiness.missing_reason);
-        return {};
+        // No finder ran, so no report of this run was written.
+        FinderRun not_started;
+        not_started.outcome = FinderOutcome::failed;
+        return not_started;
     }
     if (ask_run_dupe_finder(console) == RunDupeFinder::no)
         return {};
@@ -226,7 +237,9 @@ FinderRun hand_off_to_dupe_finder(Console& console)
     draw_work_box(console, BoxColours::blue);
     ChildEnd end = run_ready_finder(*readiness.finder, choice, console.screen);
     set_question_window(console);
-    return store_back_finder(*readiness.finder, end);
+    FinderRun run = store_back_finder(*readiness.finder, end);
+    print_line_if_any(console, run.unchanged_line);
+    return run;
 }
 
 SummaryRows summary_rows(const Console& console, const RunState& state)

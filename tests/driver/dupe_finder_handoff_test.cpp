@@ -8,6 +8,10 @@
 #include "tests/driver/stand_in.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/unprivileged_step.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,39 +160,41 @@ TEST_F(DupeFinderHandoff, TheFindersTextsStayInsideTheBlueBoxAndItsIndexIsDelete
     EXPECT_FALSE(file_exists(name_index_file_name));
 }
 
-struct MissingCase {
+struct NoCopyCase {
     const char* name;
     std::vector<const char*> hidden_files;
     std::vector<const char*> directories;
 };
 
-class MissingFinder : public DupeFinderHandoff,
-                      public ::testing::WithParamInterface<MissingCase> {};
+class NoCopyHere : public DupeFinderHandoff, public ::testing::WithParamInterface<NoCopyCase> {};
 
-TEST_P(MissingFinder, WritesTheTwoLinesAfterTheFullWaitAndAsksNothing)
+// The pairscan beside the test program is the installed one: with no table here it runs, takes
+// the tail, and says so at the status position.
+TEST_P(NoCopyHere, TheInstalledFinderRunsAsItStands)
 {
     for (const char* name : GetParam().hidden_files)
         place_stand_in(name, writable_program);
     for (const char* name : GetParam().directories)
         std::filesystem::create_directory(name);
-    type({{'x'}});
+    type({take_default, take_default, take_default});
 
     ASSERT_EQ(hand_off(), std::nullopt);
 
-    EXPECT_EQ(text_at(first_text_row, 23), "PAIRSCAN.OVL not found.");
-    EXPECT_EQ(text_at(first_text_row + 1, 44), "The suspicious file list cannot be prepared.");
-    EXPECT_EQ(console.clock.elapsed_seconds, 2);
-    EXPECT_EQ(console.keyboard.typed, std::deque<KeyCode>{'x'});
+    EXPECT_EQ(screen_text(console.screen, 17, 23, 25), "Nothing here to process!!");
+    EXPECT_EQ(finder_run.outcome, FinderOutcome::succeeded);
+    EXPECT_TRUE(console.keyboard.typed.empty());
     EXPECT_TRUE(stand_in_run_notes().empty());
+    for (std::string_view name : {stored_finder_name, runnable_finder_name})
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::path(name))) << name;
     for (const char* name : GetParam().hidden_files)
         EXPECT_EQ(permission_bits(name), writable_program) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DupeFinderHandoff, MissingFinder,
-    ::testing::Values(MissingCase{"None", {}, {}},
-                      MissingCase{"OnlyHiddenCopies", {".pairscan.ovl", ".pairscan.exe"}, {}},
-                      MissingCase{
+    DupeFinderHandoff, NoCopyHere,
+    ::testing::Values(NoCopyCase{"None", {}, {}},
+                      NoCopyCase{"OnlyHiddenCopies", {".pairscan.ovl", ".pairscan.exe"}, {}},
+                      NoCopyCase{
                           "OnlyDirectoriesOfThoseNames", {}, {"pairscan.ovl", "pairscan.exe"}}),
     [](const auto& test_case) { return test_case.param.name; });
 
@@ -315,6 +322,7 @@ TEST_F(DupeFinderHandoff, AFinderThatIsASymbolicLinkIsRefusedAndItsTargetKeepsIt
 
         ASSERT_EQ(hand_off(), std::nullopt);
 
+        EXPECT_EQ(finder_run.outcome, FinderOutcome::failed);
         EXPECT_EQ(text_at(first_text_row, 32), upper_case_name(name) + " is a symbolic link.");
         EXPECT_EQ(text_at(first_text_row + 1, 44), "The suspicious file list cannot be prepared.");
         EXPECT_EQ(permission_bits("finder"), read_only_program);
@@ -325,6 +333,88 @@ TEST_F(DupeFinderHandoff, AFinderThatIsASymbolicLinkIsRefusedAndItsTargetKeepsIt
         set_question_window(console);
     }
 }
+
+// The rows of the screen that show the text.
+int rows_showing(const TextScreen& screen, std::string_view text)
+{
+    int rows = 0;
+    for (int row = 1; row <= screen_rows; ++row)
+        rows += screen_text(screen, row).find(text) != std::string::npos ? 1 : 0;
+    return rows;
+}
+
+struct OtherOwnerCase {
+    const char* name;
+    unsigned directory_mode;
+    std::optional<unsigned> stored_permissions;
+    std::optional<unsigned> runnable_permissions;
+    const char* unchanged_line; // empty when every change could be made
+};
+
+class AnotherUsersFinder : public DupeFinderHandoff,
+                           public ::testing::WithParamInterface<OtherOwnerCase> {};
+
+// Root lays out the finder, nobody runs the hand-off: the finder runs all the same, and ends
+// as root left it, stored back or never changed; what nobody may not change is said in one
+// line on the shared screen.
+TEST_P(AnotherUsersFinder, RunsAndEndsAsItWas)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can lay out a finder of another user";
+    const OtherOwnerCase& owner = GetParam();
+    const std::pair<std::string_view, std::optional<unsigned>> copies[] = {
+        {stored_finder_name, owner.stored_permissions},
+        {runnable_finder_name, owner.runnable_permissions}};
+    for (auto [name, permissions] : copies)
+        if (permissions)
+            place_stand_in(name, *permissions);
+    chmod(".", owner.directory_mode);
+    type({take_default, take_default, take_default});
+
+    std::string outcome = as_unprivileged_user([&] {
+        std::optional<int> error = hand_off();
+        return error ? failed_file_text(*raised)
+                     : "outcome " + std::to_string(static_cast<int>(finder_run.outcome));
+    });
+
+    EXPECT_EQ(outcome, "outcome 1");
+    EXPECT_EQ(stand_in_run_notes()["tail"], "PW7e");
+    std::string_view line = owner.unchanged_line;
+    EXPECT_EQ(rows_showing(console.screen, ": Operation not permitted"), line.empty() ? 0 : 1);
+    if (!line.empty()) {
+        EXPECT_EQ(rows_showing(console.screen, line), 1);
+    }
+    for (auto [name, permissions] : copies) {
+        SCOPED_TRACE(std::string(name));
+        ASSERT_EQ(file_exists(name), permissions.has_value());
+        if (permissions) {
+            EXPECT_EQ(permission_bits(name), *permissions);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DupeFinderHandoff, AnotherUsersFinder,
+    ::testing::Values(OtherOwnerCase{"StoredWritable", 0777, writable_program, {}, ""},
+                      OtherOwnerCase{"StoredReadOnly",
+                                     0777,
+                                     read_only_program,
+                                     {},
+                                     "PAIRSCAN.OVL mark unchanged: Operation not permitted"},
+                      OtherOwnerCase{"StoredInAStickyDirectory",
+                                     01777,
+                                     writable_program,
+                                     {},
+                                     "PAIRSCAN.OVL left in place: Operation not permitted"},
+                      OtherOwnerCase{"RunnableReadOnly",
+                                     0777,
+                                     {},
+                                     read_only_program,
+                                     "PAIRSCAN.EXE mark unchanged: Operation not permitted"},
+                      OtherOwnerCase{"BothInAStickyDirectory", 01777, writable_program,
+                                     writable_program,
+                                     "PAIRSCAN.OVL left in place: Operation not permitted"}),
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST_F(DupeFinderHandoff, AStoredNameTakenWhileTheFinderRanIsAFileAccessError)
 {

@@ -4,9 +4,8 @@
 #include "tests/driver/stand_in.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/unprivileged_step.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -130,13 +128,17 @@ TEST_F(FrontEndRun, TenRecordsAreTooFewForTheFinder)
     EXPECT_EQ(rows.last_row, 11);
 }
 
+// Without a copy in the directory, the hand-off runs the pairscan beside the program.
 TEST_F(FrontEndRun, ElevenRecordsStartTheHandOff)
 {
     write_file("DIR1", listing("Utilities", 11));
-    EXPECT_EQ(run(dir_range_answers(1, 1)), RunEnd::normal);
+    EXPECT_EQ(run(with_the_finder(dir_range_answers(1, 1))), RunEnd::normal);
     EXPECT_EQ(state.record_count, 11);
+    EXPECT_EQ(state.finder.outcome, FinderOutcome::succeeded);
     EXPECT_EQ(state.group_count, 0);
+    EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
     EXPECT_EQ(text_at(screen, 10, 1, " 11 file descriptions processed to BBS_dirs.dbf."), "");
+    EXPECT_EQ(text_at(screen, 11, 1, " 0 dupe groups noted."), "");
 }
 
 TEST_F(FrontEndRun, AMissingListingIsNotedAtTheNextPrintZoneAndTheRunGoesOn)
@@ -296,6 +298,20 @@ TEST_F(FrontEndRun, AFailedFinderIsReportedInTheSummaryAndTheRunEndsWithStatus1)
     }
 }
 
+// A finder that never started wrote no report: the summary says so, as after a failed one.
+TEST_F(FrontEndRun, AFinderRefusedBeforeItStartsIsAFailedFinder)
+{
+    write_file("DIR1", listing("Utilities", 11));
+    place_stand_in("finder", 0755);
+    symlink("finder", "pairscan.ovl");
+    RunEnd end = run(dir_range_answers(1, 1));
+    EXPECT_EQ(end, RunEnd::normal);
+    EXPECT_EQ(state.finder.outcome, FinderOutcome::failed);
+    EXPECT_EQ(text_at(screen, 11, 1, "Dupe finder failed - BBS_DIRS.DUP not written."), "");
+    EXPECT_EQ(exit_status(end, state), 1);
+    EXPECT_TRUE(stand_in_run_notes().empty());
+}
+
 TEST_F(FrontEndRun, ASignalWhileTheFinderRunsEndsTheRunWithoutTheClosing)
 {
     place_stand_in("pairscan.ovl", 0555);
@@ -305,34 +321,6 @@ TEST_F(FrontEndRun, ASignalWhileTheFinderRunsEndsTheRunWithoutTheClosing)
     EXPECT_EQ(state.finder.interrupting_signal, SIGTERM);
     EXPECT_EQ(permission_bits("pairscan.ovl"), 0555u);
     EXPECT_FALSE(file_exists("pairscan.exe"));
-}
-
-// Runs the step in a child that is not root (nobody, when the tests run as root), so that
-// file permissions hold; what the step returns comes back through a pipe.
-std::string as_unprivileged_user(const std::function<std::string()>& step)
-{
-    int result_pipe[2];
-    if (pipe(result_pipe) != 0)
-        return "no pipe";
-    pid_t child = fork();
-    if (child == 0) {
-        close(result_pipe[0]);
-        passwd* nobody = getpwnam("nobody");
-        if (geteuid() == 0 && (nobody == nullptr || setgroups(0, nullptr) != 0 ||
-                               setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
-            _exit(1);
-        std::string result = step();
-        [[maybe_unused]] ssize_t written = write(result_pipe[1], result.data(), result.size());
-        _exit(0);
-    }
-    close(result_pipe[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t count; (count = read(result_pipe[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(count));
-    close(result_pipe[0]);
-    waitpid(child, nullptr, 0);
-    return result;
 }
 
 TEST(FrontEndFileErrors, AFailedFileOperationSaysWhichFileAndWhy)
