@@ -1,5 +1,7 @@
 #include "common/program_contract.h"
 
+#include "platform/whole_file.h"
+
 std::string lock_refusal_line(const DirectoryLock& lock)
 {
     std::string directory = working_directory_path();
@@ -15,4 +17,12 @@ std::string lock_refusal_line(const DirectoryLock& lock)
                file_error_text(lock.error_number());
     }
     return {};
+}
+
+bool remove_old_reports()
+{
+    remove_file_and_its_temporaries(report_file_name);
+    if (find_plain_file(report_file_name)) // the report under its name in another case
+        delete_file(report_file_name);
+    return !find_plain_file(report_file_name) && !is_directory(report_file_name);
 }

@@ -37,6 +37,9 @@ constexpr std::string_view table_dos_name = "bbs_dirs.dbf";
 constexpr std::string_view backup_table_file_name = "BBS_DIRS.BAK";
 // The dupe finder's report.
 constexpr std::string_view report_file_name = "BBS_DIRS.DUP";
+// Deletes BBS_DIRS.DUP and the temporary reports that interrupted runs left, as both programs
+// do when their work begins; false when an old report stays.
+bool remove_old_reports();
 // Locked by both programs, one run per directory; passed over by the names mode, as every
 // name that begins with BBS_; it may stay after a run.
 constexpr std::string_view lock_file_name = "BBS_DIRS.LCK";
@@ -65,15 +68,19 @@ constexpr std::string_view group_count_ending = " Suspects to BBS_DIRS.DUP";
 // run alone, with a finder that did not fail; a dupe finder's run to its end, its refusals
 // (no token, no table, too little disk space, no report file) included. Failure: every other
 // end of pruneway that is not by a signal; the dupe finder's fatal errors and a directory
-// that another run holds. The dupe finder alone: a usage error is a command line that cannot
-// be run as it stands (nothing has been touched), and an export failed when the report was
+// that another run holds. A usage error is a command line that cannot be run as it stands
+// (nothing has been touched). The dupe finder alone: an export failed when the report was
 // written but an export was not. The front end takes every status but success as a failed
-// finder.
+// finder. pruneway's batch run alone: too few records when a conversion converted none, or
+// too few for the dupe finder; dupes found, when asked for, for a dupe finder that succeeded
+// and found at least one group.
 namespace exit_code {
 constexpr int success = 0;
 constexpr int failure = 1;
 constexpr int usage_error = 2;
 constexpr int export_failed = 3;
+constexpr int too_few_records = 3;
+constexpr int dupes_found = 4;
 } // namespace exit_code
 
 // The one line that a run which may not go on says: that another run holds the directory,

@@ -125,14 +125,6 @@ std::optional<std::uint64_t> failed_block_end(const SuspectReport& report)
     return (failed_block + 1) * report_buffer_bytes - 1;
 }
 
-bool remove_old_reports()
-{
-    remove_file_and_its_temporaries(report_file_name);
-    if (find_plain_file(report_file_name)) // the report under its name in another case
-        delete_file(report_file_name);
-    return !find_plain_file(report_file_name) && !is_directory(report_file_name);
-}
-
 std::optional<SuspectReport> create_report()
 {
     if (!remove_old_reports())

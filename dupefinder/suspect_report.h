@@ -50,10 +50,6 @@ struct SuspectReport {
 // adding filled it. Nothing while every block has been written.
 std::optional<std::uint64_t> failed_block_end(const SuspectReport& report);
 
-// Deletes BBS_DIRS.DUP and the temporary reports that interrupted runs left; false when an
-// old report stays.
-bool remove_old_reports();
-
 // Removes the old reports and makes the report under a temporary name; nothing when it
 // cannot be created or BBS_DIRS.DUP cannot be freed for it.
 std::optional<SuspectReport> create_report();

@@ -30,34 +30,51 @@ BatchSummary convert_listings(const RunOptions& run_options, const BatchOutput& 
     return summary;
 }
 
-// Runs the dupe finder and takes its end into the summary; true when it wrote the report and
-// every export. Ends the program by a signal that came while it ran. No export of an earlier
-// run is left when this run wrote no report.
-bool run_finder_into(BatchSummary& summary, const BatchOptions& options, const BatchOutput& output)
+// The status of a run by how its dupe finder ended: success only for the report and every
+// export written, and with --dupes-status its own status when it found dupe groups.
+int finder_status(const BatchFinderRun& run, const BatchOptions& options)
+{
+    if (run.outcome != BatchFinderOutcome::report_written)
+        return exit_code::failure;
+    if (options.dupes_status == DupesStatus::own_status && run.group_count > 0)
+        return exit_code::dupes_found;
+    return exit_code::success;
+}
+
+// Runs the dupe finder and takes its end into the summary; returns the run's status by it.
+// Ends the program by a signal that came while it ran.
+int run_finder_into(BatchSummary& summary, const BatchOptions& options, const BatchOutput& output)
 {
     BatchFinderRun run = run_batch_finder(options, output);
     if (run.outcome == BatchFinderOutcome::interrupted)
         end_by_signal(run.interrupting_signal);
     if (!run.status_text.empty())
         write_line(output, run.status_text);
-    if (!report_written(run))
-        remove_old_exports(options.exports);
     summary.group_count = run.group_count;
     summary.finder_failed = run.outcome == BatchFinderOutcome::failed;
-    return run.outcome == BatchFinderOutcome::report_written;
+    return finder_status(run, options);
 }
 
 // The dupe finder after the conversion, as the interactive run starts it: not on ten records
-// or fewer, nor when the options leave it out. False when it ran and did not succeed.
-bool run_finder_after_conversion(BatchSummary& summary, const BatchOptions& options,
-                                 const BatchOutput& output)
+// or fewer, nor when the options leave it out. Returns the run's status: too few records,
+// said on standard error, when none was converted or too few for a finder to run.
+int run_finder_after_conversion(BatchSummary& summary, const BatchOptions& options,
+                                const BatchOutput& output)
 {
-    if (options.finder_use == FinderUse::leave_out)
-        return true;
-    if (*summary.record_count < fewest_records_for_finder) {
+    std::int32_t records = *summary.record_count;
+    bool too_few_for_finder = records < fewest_records_for_finder;
+    if (options.finder_use == FinderUse::run && too_few_for_finder)
         write_line(output, run_text::finder_not_run);
-        remove_old_exports(options.exports);
-        return true;
+    if (records == 0) {
+        write_message(output, "no record was converted");
+        return exit_code::too_few_records;
+    }
+    if (options.finder_use == FinderUse::leave_out)
+        return exit_code::success;
+    if (too_few_for_finder) {
+        write_message(output, "the dupe finder was not run: too few records (it needs " +
+                                  std::to_string(fewest_records_for_finder) + ")");
+        return exit_code::too_few_records;
     }
     return run_finder_into(summary, options, output);
 }
@@ -67,17 +84,20 @@ bool run_finder_after_conversion(BatchSummary& summary, const BatchOptions& opti
 int run_batch(const BatchOptions& options, const RunOptions& run_options)
 {
     BatchOutput output;
+    // After the run, the report and the exports are this run's or absent.
+    remove_old_reports();
+    remove_old_exports(options.exports);
     try {
         BatchSummary summary;
-        bool finder_went_well = false;
+        int status = exit_code::success;
         if (runs_finder_alone(options)) {
-            finder_went_well = run_finder_into(summary, options, output);
+            status = run_finder_into(summary, options, output);
         } else {
             summary = convert_listings(run_options, output);
-            finder_went_well = run_finder_after_conversion(summary, options, output);
+            status = run_finder_after_conversion(summary, options, output);
         }
         write_summary(output, summary);
-        return finder_went_well ? exit_code::success : exit_code::failure;
+        return status;
     } catch (const RunError& error) {
         report_ending_error(output, error);
         return exit_code::failure;

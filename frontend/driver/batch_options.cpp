@@ -15,6 +15,7 @@ constexpr BatchOptionName option_names[] = {
     {BatchOption::header, "header", true},
     {BatchOption::delete_listings, "delete", false},
     {BatchOption::no_finder, "no-finder", false},
+    {BatchOption::dupes_status, "dupes-status", false},
     {BatchOption::match, "match", true},
     {BatchOption::codes, "codes", true},
     {BatchOption::csv, csv_option.substr(2), true},
@@ -26,9 +27,9 @@ constexpr BatchOptionName option_names[] = {
 // The options that only a conversion uses, and those that only the dupe finder uses.
 constexpr BatchOption conversion_options[] = {BatchOption::end, BatchOption::header,
                                               BatchOption::delete_listings, BatchOption::no_finder};
-constexpr BatchOption finder_options[] = {BatchOption::match, BatchOption::codes,
-                                          BatchOption::csv,   BatchOption::json,
-                                          BatchOption::text,  BatchOption::keep};
+constexpr BatchOption finder_options[] = {
+    BatchOption::dupes_status, BatchOption::match, BatchOption::codes, BatchOption::csv,
+    BatchOption::json,         BatchOption::text,  BatchOption::keep};
 
 // "--naming=x": the option as given, for the problem it has.
 std::string given_as(BatchOption option, std::string_view value)
@@ -284,6 +285,9 @@ std::string take_batch_option(BatchOptions& options, BatchOption option, std::st
         return {};
     case BatchOption::no_finder:
         options.finder_use = FinderUse::leave_out;
+        return {};
+    case BatchOption::dupes_status:
+        options.dupes_status = DupesStatus::own_status;
         return {};
     case BatchOption::match:
         return take_choice(options.finder_choice.match_mode, match_words, "match", option, value);

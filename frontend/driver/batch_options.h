@@ -16,6 +16,10 @@
 // Whether the batch run starts the dupe finder after the conversion.
 enum class FinderUse { run, leave_out };
 
+// How a run ends whose dupe finder succeeded and found dupe groups: as a success, or with a
+// status of its own, for a job that acts only when there is something to read.
+enum class DupesStatus { success, own_status };
+
 // Owned by pruneway's main; filled from the command line and unchanged after it.
 struct BatchOptions {
     NamingMode naming_mode = NamingMode::dir_numbers;
@@ -25,6 +29,7 @@ struct BatchOptions {
     HeaderLayout header_layout = channel1_layout;
     DeleteListings delete_listings = DeleteListings::no;
     FinderUse finder_use = FinderUse::run;
+    DupesStatus dupes_status = DupesStatus::success;
     FinderChoice finder_choice{MatchMode::full_name, PrinterCodeSet::none};
     ExportOptions exports;
 };
@@ -38,6 +43,7 @@ enum class BatchOption {
     header,
     delete_listings,
     no_finder,
+    dupes_status,
     match,
     codes,
     csv,

@@ -7,6 +7,8 @@
 #include "tests/support/program_run.h"
 #include "tests/support/temporary_directory.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,7 +177,7 @@ TEST(BatchRun, ItRunsThePairscanInstalledBesideItWhenTheDirectoryHoldsNoCopy)
                                 "/bin/pairscan not found.\n"
                                 "pruneway: The suspicious file list cannot be prepared.\n");
     EXPECT_TRUE(alone.output.ends_with(" 66 file descriptions processed to BBS_dirs.dbf.\n"
-                                       " 0 dupe groups noted.\n"));
+                                       "Dupe finder failed - BBS_DIRS.DUP not written.\n"));
     fs::copy_file(PAIRSCAN_PROGRAM, "../bin/pairscan");
     ProgramRun beside = run_program("../bin/pruneway", {"--batch"}, as_a_scheduled_job);
     EXPECT_EQ(beside.exit_code, 0) << beside.errors;
@@ -228,8 +230,9 @@ TEST(BatchRun, ItEndsWithStatusOneWhenTheDupeFinderFails)
         EXPECT_EQ(notes["lock"], "held");
         EXPECT_EQ(permission_bits("pairscan.ovl"), 0555u);
         EXPECT_FALSE(file_exists("iname.fdx"));
-        // The stand-in writes no export: after a run that wrote no report none is left.
-        EXPECT_EQ(file_exists("BBS_DUPES.CSV"), finder_end.finder_status[0] != '1');
+        // The stand-in writes no export, and the export of an earlier run is gone when the
+        // work begins.
+        EXPECT_FALSE(file_exists("BBS_DUPES.CSV"));
     }
 }
 
@@ -255,18 +258,160 @@ TEST_F(BatchRunOnExamples, StartZeroRunsTheDupeFinderAloneOnTheTableOfAnEarlierR
     EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
 }
 
+struct DupesStatusCase {
+    std::vector<std::string> arguments;
+    int exit_code;
+    const char* group_line;
+};
+
+// With --dupes-status a run whose finder found dupe groups ends with 4, the dupe finder run
+// alone too; without groups, or without the option, it ends with 0.
+TEST_F(BatchRunOnExamples, DupesStatusEndsARunThatFoundDupeGroupsWithFour)
+{
+    const DupesStatusCase cases[] = {
+        {{"--dupes-status"}, 4, " 5 dupe groups noted.\n"},
+        {{}, 0, " 5 dupe groups noted.\n"},
+        {{"--start=0", "--dupes-status", "--match=short"}, 4, " 8 dupe groups noted.\n"},
+        {{"--end=2", "--dupes-status"}, 0, " 0 dupe groups noted.\n"},
+    };
+    for (const DupesStatusCase& dupes : cases) {
+        SCOPED_TRACE(dupes.arguments.empty() ? "" : dupes.arguments.front());
+        ProgramRun run = run_batch(dupes.arguments);
+        EXPECT_EQ(run.exit_code, dupes.exit_code) << run.errors;
+        EXPECT_TRUE(run.output.ends_with(dupes.group_line)) << run.output;
+        EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
+    }
+}
+
+// A finder that is refused before it starts, or that is nowhere to be found, wrote no report:
+// the summary says so and the run ends with status 1.
+TEST(BatchRun, AFinderRefusedBeforeItStartsIsAFailedFinder)
+{
+    TemporaryDirectory directory;
+    write_file("DIR1", listing(1, 11));
+    store_the_dupe_finder();
+    fs::rename("pairscan.ovl", "finder");
+    fs::create_symlink("finder", "pairscan.ovl");
+    ProgramRun run = run_batch({});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.errors, "pruneway: PAIRSCAN.OVL is a symbolic link.\n"
+                          "pruneway: The suspicious file list cannot be prepared.\n");
+    EXPECT_TRUE(run.output.ends_with(" 11 file descriptions processed to BBS_dirs.dbf.\n"
+                                     "Dupe finder failed - BBS_DIRS.DUP not written.\n"))
+        << run.output;
+    EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
+}
+
+struct OtherOwnerCase {
+    unsigned finder_permissions;
+    const char* errors;
+};
+
+// Root keeps the dupe finder in a listing directory that everyone may write; a batch run of
+// nobody, started through setpriv, runs it and leaves it as it was.
+TEST(BatchRun, AFinderOfAnotherUserIsRunAndLeftAsItWas)
+{
+    if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    const OtherOwnerCase cases[] = {
+        {0755, ""},
+        {0555, "pruneway: PAIRSCAN.OVL mark unchanged: Operation not permitted\n"},
+    };
+    for (const OtherOwnerCase& owner : cases) {
+        SCOPED_TRACE(owner.finder_permissions);
+        TemporaryDirectory directory;
+        // Where nobody may run the programs from, whatever the build directory's folders allow.
+        fs::permissions(".", fs::perms(0755));
+        fs::create_directory("bin");
+        fs::copy_file(PRUNEWAY_PROGRAM, "bin/pruneway");
+        fs::create_directory("listings");
+        fs::permissions("listings", fs::perms(0777));
+        fs::current_path("listings");
+        write_file("DIR1", listing(1, 11));
+        store_the_dupe_finder();
+        fs::permissions("pairscan.ovl", fs::perms(owner.finder_permissions));
+        ProgramRun run = run_program(
+            "/usr/bin/setpriv",
+            {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "../bin/pruneway", "--batch"},
+            as_a_scheduled_job);
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_EQ(run.errors, owner.errors);
+        EXPECT_TRUE(run.output.ends_with("0 Suspects to BBS_DIRS.DUP\n"
+                                         " 11 file descriptions processed to BBS_dirs.dbf.\n"
+                                         " 0 dupe groups noted.\n"))
+            << run.output;
+        EXPECT_EQ(permission_bits("pairscan.ovl"), owner.finder_permissions);
+        EXPECT_FALSE(file_exists("pairscan.exe"));
+        fs::current_path("..");
+    }
+}
+
 TEST(BatchRun, TenRecordsAreTooFewForTheFinderAsOnTheScreen)
 {
     TemporaryDirectory directory;
     write_file("DIR1", listing(1, 10));
     place_stand_in("pairscan.ovl", 0755);
     ProgramRun run = run_batch({});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.output, "dir1           1 Area 1                         0 k converted\n"
                           "Few records processed - finder not run.\n"
                           " 10 file descriptions processed to BBS_dirs.dbf.\n"
                           " 0 dupe groups noted.\n");
+    EXPECT_EQ(run.errors, "pruneway: the dupe finder was not run: too few records (it needs 11)\n");
     EXPECT_TRUE(stand_in_run_notes().empty());
+}
+
+struct EndStatusCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> files; // the listing directory, besides the finder
+    int exit_code;
+    const char* last_error_line; // empty for none
+};
+
+// Each way a batch run ends has its status, and after every run the report is this run's or
+// absent, never one of an earlier run.
+TEST(BatchRun, EachEndOfARunHasItsStatusAndNoEarlierReportStays)
+{
+    const std::string no_record = "pruneway: no record was converted\n";
+    const std::string too_few =
+        "pruneway: the dupe finder was not run: too few records (it needs 11)\n";
+    const EndStatusCase cases[] = {
+        {"records and the finder", {"--end=1"}, {{"DIR1", listing(1, 11)}}, 0, ""},
+        {"records without the finder", {"--no-finder"}, {{"DIR1", listing(1, 3)}}, 0, ""},
+        {"a finder that failed",
+         {"--end=1"},
+         {{"DIR1", listing(1, 11)}, {"stand_in_exit_status", "1"}},
+         1,
+         "pruneway: the dupe finder ended with status 1\n"},
+        {"an empty directory", {"--end=5"}, {}, 3, no_record.c_str()},
+        {"nothing converted without the finder",
+         {"--end=5", "--no-finder"},
+         {},
+         3,
+         no_record.c_str()},
+        {"one-file mode without its listing", {"--naming=one-file"}, {}, 3, no_record.c_str()},
+        {"names mode whose only file gave read errors",
+         {"--naming=names"},
+         {{"notes", std::string(40000, '\x01')}},
+         3,
+         no_record.c_str()},
+        {"ten records", {}, {{"DIR1", listing(1, 10)}}, 3, too_few.c_str()},
+        {"the finder alone", {"--start=0"}, {{"BBS_DIRS.DBF", "an earlier table"}}, 0, ""},
+    };
+    for (const EndStatusCase& end : cases) {
+        SCOPED_TRACE(end.what);
+        TemporaryDirectory directory;
+        place_stand_in("pairscan.ovl", 0755);
+        write_file("BBS_DIRS.DUP", "the report of an earlier run");
+        for (const auto& [name, bytes] : end.files)
+            write_file(name, bytes);
+        ProgramRun run = run_batch(end.arguments);
+        EXPECT_EQ(run.exit_code, end.exit_code) << run.errors;
+        EXPECT_TRUE(run.errors.ends_with(end.last_error_line)) << run.errors;
+        EXPECT_EQ(run.errors.empty(), *end.last_error_line == '\0') << run.errors;
+        EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
+    }
 }
 
 // Each listing is deleted only once its records are safely in the table; one that is skipped
@@ -333,6 +478,7 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--csv=DIR2"},
         {"--batch", "--json=BBS_DIRS.DBF"},
         {"--batch", "--start=4"}, // no DIRxx listing from 4 up, so no end
+        {"--batch", "--no-finder", "--dupes-status"},
     };
     TemporaryDirectory directory;
     write_file("DIR2", listing(2, 11));
