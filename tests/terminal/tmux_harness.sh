@@ -57,14 +57,15 @@ answer_dirxx_questions() {
     if [ "$2" = delete ]; then type_keys BSpace y Enter; else type_keys Enter; fi
 }
 
-# answer_finder_questions: the dupe finder run, with full names and Epson codes, as offered.
+# answer_finder_questions [MATCH CODES]: Y to run the dupe finder, then the letters of the
+# match and of the printer codes; the offered F and E (the default) are taken with Enter.
 answer_finder_questions() {
     wait_for_text "Run the DUPE finder now (y/n)? Y"
     type_keys Enter
     wait_for_text "(F/S) ? F"
-    type_keys Enter
+    if [ "${1:-f}" = f ]; then type_keys Enter; else type_keys BSpace "$1" Enter; fi
     wait_for_text "(E/L/N)   ? E"
-    type_keys Enter
+    if [ "${2:-e}" = e ]; then type_keys Enter; else type_keys BSpace "$2" Enter; fi
 }
 
 # The first processor core that the tests may run on, for taskset.

@@ -67,12 +67,7 @@ expect_equal "$(stat -c %A pairscan.ovl)" "-r-xr-xr-x" "stored finder, read-only
 table_before=$(md5sum BBS_DIRS.DBF)
 at_start_question "$pruneway"
 type_keys BSpace 0 Enter
-wait_for_text "Run the DUPE finder now (y/n)? Y"
-type_keys Enter
-wait_for_text "(F/S) ? F"
-type_keys Enter
-wait_for_text "(E/L/N)   ? E"
-type_keys BSpace n Enter
+answer_finder_questions f n
 wait_for_text "exit=0"
 full_groups=$(/usr/bin/python3 "$checks" report full) || fail "full-name report"
 pane_shows "$full_groups Suspects to BBS_DIRS.DUP" || fail "no count on the screen left shown"
