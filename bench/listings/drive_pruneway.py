@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs pruneway as a whole process on an 80 x 25 pseudo-terminal in the working directory and
 answers its questions as an operator would: DIRxx names, START 1, END as given, header H, no
-deletion. The dupe finder is not stored there, so after the conversion the front end only waits
-for a key, which a key typed again and again gives it.
+deletion. After the conversion it declines the dupe finder (the pairscan installed beside
+pruneway) and ends the closing pause: keys typed again and again, Backspace, N and Enter.
 
 The conversion is timed from the moment the table appears to the moment its end mark is
 written, so that the front end's fixed waits around it do not count.
@@ -25,6 +25,8 @@ END_OF_TABLE_MARKER = b"\x1a"
 FIRST_QUESTION = b"(D/N/1) ? "
 POLL_SECONDS = 0.001
 KEY_INTERVAL_SECONDS = 0.005
+# Backspace frees the run question's field for N, Enter takes it; any key ends the pause.
+DECLINE_AND_GO_ON = b"\x7fn\r"
 
 
 def start_on_terminal(program, core):
@@ -128,7 +130,7 @@ def main():
             end, end_processor = now, processor_seconds(pid)
         elif end is not None and now >= next_key_time:
             resident_kib = max(resident_kib, peak_resident_kib(pid))
-            type_keys(master, b" ")
+            type_keys(master, DECLINE_AND_GO_ON)
             next_key_time = now + KEY_INTERVAL_SECONDS
     _, status = os.waitpid(pid, 0)
     if end is None:

@@ -78,6 +78,7 @@ bool make_runnable(FinderCopies copies)
     return true;
 }
 
+// No finder to run, for the reason given.
 FinderReadiness no_finder(std::string reason)
 {
     FinderReadiness readiness;
@@ -105,6 +106,8 @@ FinderReadiness run_as_it_stands(FinderCopies copies, std::string line)
     return readiness;
 }
 
+// The working directory's copy under its runnable name, its stored mark noted; or, when this
+// user may not change it, as it stands.
 FinderReadiness ready_copy_here(FinderCopies copies)
 {
     ReadyFinder finder;

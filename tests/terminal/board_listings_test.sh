@@ -65,6 +65,7 @@ cp "$examples/boards/DIR3" dir3
 cp "$examples/names/LOGO.BIN" dir4
 start_conversion 4
 wait_for_text "READ ERRORS in dir4  not a valid DIR"
+decline_dupe_finder
 wait_for_text "exit=0"
 pane_shows "Files were encountered which were not of the correct format." ||
     fail "no format-error lines"

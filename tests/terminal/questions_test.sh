@@ -57,8 +57,8 @@ expect_field 18 "Delete file listings after reading (y/n)? y" 55
 type_keys BSpace n Enter
 
 # The one-file listing with the layout 11, 3, 20, 0: the ruler on line 11 of each section
-# becomes a record too. No dupe finder is stored here.
-wait_for_text "The suspicious file list cannot be prepared."
+# becomes a record too. The dupe finder is declined.
+decline_dupe_finder
 wait_for_text "exit=0"
 [ -e pcbfiles.lst ] || fail "the listing was deleted with the answer n"
 [ "$(stat -c %s BBS_DIRS.DBF)" -gt 258 ] || fail "pcbfiles.lst was not converted"

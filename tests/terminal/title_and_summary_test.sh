@@ -25,7 +25,7 @@ wait_for_text "(H/C/W)? H"
 type_keys Enter
 wait_for_text "(y/n)? N"
 type_keys Enter
-wait_for_text "The suspicious file list cannot be prepared."
+decline_dupe_finder
 
 wait_for_text "exit=0"
 records=$(cat ARCHIVE.LST COMMS.LST GAMES.LST UTILS.LST | tr -d '\r' | grep -c '^[A-Z0-9]*\.[A-Z]')
@@ -37,7 +37,7 @@ three
 Files were encountered which were not of the correct format.
 To process NAMES, this directory must be clear of unrelated files.
 exit=0" "the operator's screen after the run"
-# No dupe finder ran: the summary and the lines after it keep the yellow on red of the
+# The dupe finder was declined: the summary and the lines after it keep the yellow on red of the
 # conversion.
 for line in " $records file descriptions processed to BBS_dirs.dbf." " 0 dupe groups noted." \
     "Files were encountered which were not of the correct format." \

@@ -68,6 +68,13 @@ answer_finder_questions() {
     if [ "${2:-e}" = e ]; then type_keys Enter; else type_keys BSpace "$2" Enter; fi
 }
 
+# decline_dupe_finder: N to the hand-off's question; pruneway's pairscan is installed beside
+# it, so the hand-off offers it in every directory.
+decline_dupe_finder() {
+    wait_for_text "Run the DUPE finder now (y/n)? Y"
+    type_keys BSpace n Enter
+}
+
 # The first processor core that the tests may run on, for taskset.
 first_allowed_core() {
     python3 -c 'import os; print(min(os.sched_getaffinity(0)))'

@@ -47,7 +47,8 @@ if [ "$refused" = test ]; then
     tmux_command rename-session -t second test
 fi
 answer_dirxx_questions "$areas" delete
-harness_timeout_seconds=120 wait_for_text "exit=0"
+harness_timeout_seconds=120 decline_dupe_finder
+wait_for_text "exit=0"
 expect_equal "$(ls dir* 2>/dev/null | wc -l)" 0 "listings left"
 /usr/bin/python3 "$checks" deleted originals || fail "entries of deleted listings lost"
 echo "PASS"
