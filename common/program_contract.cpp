@@ -2,6 +2,16 @@
 
 #include "platform/whole_file.h"
 
+namespace {
+
+std::string cannot_be_locked(const std::string& directory, const std::string& reason)
+{
+    return "The listing directory " + directory +
+           " cannot be locked: " + std::string(lock_file_name) + ": " + reason;
+}
+
+} // namespace
+
 std::string lock_refusal_line(const DirectoryLock& lock)
 {
     std::string directory = working_directory_path();
@@ -11,10 +21,10 @@ std::string lock_refusal_line(const DirectoryLock& lock)
     case LockOutcome::held_by_another_run:
         return "Another run is using the listing directory " + directory + " (it holds " +
                std::string(lock_file_name) + ").";
+    case LockOutcome::not_a_regular_file:
+        return cannot_be_locked(directory, "not a regular file");
     case LockOutcome::failed:
-        return "The listing directory " + directory +
-               " cannot be locked: " + std::string(lock_file_name) + ": " +
-               file_error_text(lock.error_number());
+        return cannot_be_locked(directory, file_error_text(lock.error_number()));
     }
     return {};
 }

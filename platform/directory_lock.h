@@ -13,7 +13,8 @@
 // The environment variable that names the inherited descriptor of the lock.
 constexpr const char* directory_lock_variable = "PRUNEWAY_LOCK_FD";
 
-enum class LockOutcome { held, held_by_another_run, failed };
+// A lock file that is no regular file (a FIFO, a device, a directory) is never locked.
+enum class LockOutcome { held, held_by_another_run, not_a_regular_file, failed };
 
 // Owned by a program's run; the lock ends with it.
 class DirectoryLock {

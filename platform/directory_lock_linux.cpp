@@ -33,10 +33,17 @@ std::optional<int> inherited_lock_file(const std::string& name)
     return descriptor;
 }
 
-// Left open across the start of a child program, which may inherit the lock.
+// Left open across the start of a child program, which may inherit the lock. Opened without
+// blocking, so that a FIFO put in its place never stalls the run.
 int open_lock_file(const std::string& name)
 {
-    return open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW, 0666);
+    return open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
+}
+
+bool is_regular_file(int descriptor)
+{
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -53,6 +60,10 @@ DirectoryLock::DirectoryLock(std::string_view lock_file_dos_name)
         return;
     }
     file_ = File(descriptor);
+    if (!is_regular_file(descriptor)) {
+        outcome_ = LockOutcome::not_a_regular_file;
+        return;
+    }
     // Through an inherited descriptor this takes over the parent's lock, which it shares.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         error_number_ = errno;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -585,6 +587,22 @@ TEST(BatchRun, AnotherRunHoldingTheDirectoryRefusesIt)
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(run.errors.starts_with("pruneway: Another run is using the listing directory"))
         << run.errors;
+    EXPECT_FALSE(file_exists("BBS_DIRS.DBF"));
+}
+
+TEST(BatchRun, ALockFileThatIsAFifoIsRefusedAtOnce)
+{
+    TemporaryDirectory directory;
+    write_file("DIR1", listing(1, 11));
+    mkfifo("BBS_DIRS.LCK", 0666);
+    StartSetting setting = as_a_scheduled_job;
+    setting.time_limit_seconds = 10;
+    ProgramRun run = run_batch({}, setting);
+    EXPECT_EQ(run.ending_signal, 0);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "pruneway: The listing directory " + directory.path() +
+                              " cannot be locked: BBS_DIRS.LCK: not a regular file\n");
     EXPECT_FALSE(file_exists("BBS_DIRS.DBF"));
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -157,6 +159,35 @@ TEST(PairscanProgram, RefusesInOneLineWhileAnotherRunHoldsTheDirectoryTouchingNo
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, "pairscan: Another run is using the listing directory " +
                                   directory.path() + " (it holds BBS_DIRS.LCK).\n");
+        EXPECT_EQ(read_file("BBS_DIRS.DUP"), "an earlier report");
+        EXPECT_FALSE(file_exists("iname.fdx"));
+    }
+}
+
+TEST(PairscanProgram, ALockFileThatIsNoRegularFileIsRefusedAtOnceTouchingNothing)
+{
+    struct LockCase {
+        const char* what;
+        void (*make)();
+        const char* reason;
+    };
+    const LockCase cases[] = {
+        {"a FIFO", [] { mkfifo("BBS_DIRS.LCK", 0666); }, "not a regular file"},
+        {"a directory", [] { std::filesystem::create_directory("BBS_DIRS.LCK"); },
+         "Is a directory"},
+    };
+    for (const LockCase& lock : cases) {
+        SCOPED_TRACE(lock.what);
+        TemporaryDirectory directory;
+        write_table_with_one_group();
+        write_file("BBS_DIRS.DUP", "an earlier report");
+        lock.make();
+        ProgramRun run = run_pairscan({"PW7"}, {.time_limit_seconds = 10});
+        EXPECT_EQ(run.ending_signal, 0);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "pairscan: The listing directory " + directory.path() +
+                                  " cannot be locked: BBS_DIRS.LCK: " + lock.reason + "\n");
         EXPECT_EQ(read_file("BBS_DIRS.DUP"), "an earlier report");
         EXPECT_FALSE(file_exists("iname.fdx"));
     }

@@ -79,6 +79,9 @@ void apply_setting(const StartSetting& setting)
         rlimit limit{*setting.file_size_limit_bytes, *setting.file_size_limit_bytes};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // A pending alarm outlives the exec.
+    if (setting.time_limit_seconds)
+        alarm(*setting.time_limit_seconds);
 }
 } // namespace
 

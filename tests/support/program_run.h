@@ -33,6 +33,9 @@ struct StartSetting {
     StandardInput input = StandardInput::inherited;
     StandardOutput output = StandardOutput::to_the_test;
     StandardOutput errors = StandardOutput::to_the_test;
+    // A program still running after this long ends by SIGALRM, so that one that stalls fails
+    // its test instead of hanging it.
+    std::optional<unsigned> time_limit_seconds = std::nullopt;
 };
 
 struct StartedProgram {
