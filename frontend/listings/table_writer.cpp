@@ -4,6 +4,7 @@
 #include "frontend/run_error.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -29,14 +30,28 @@ constexpr std::size_t width_of(Field field)
                      table_file_name, system_error);
 }
 
-// An old table is kept when it holds at least one record; an empty one is deleted, so that
-// runs without records never push out a backup that holds some.
+// True when the old table's header counts at least one record, whatever the file's length. A
+// header that cannot be read counts as one, so that nothing is deleted unread; a file too short
+// to hold the count holds none.
+bool header_counts_a_record()
+{
+    std::optional<File> file = open_for_reading(table_file_name);
+    if (!file)
+        return true;
+    std::array<std::uint8_t, 4> count{};
+    IoResult read = read_bytes_at(*file, record_count_offset, count.data(), count.size());
+    if (!read.ok())
+        return true;
+    return read.bytes == count.size() && count != std::array<std::uint8_t, 4>{};
+}
+
+// An old table is kept when its header counts a record; one that counts none is deleted, so
+// that runs without records never push out a backup that holds some.
 void set_old_table_aside()
 {
-    std::optional<std::uint64_t> old_size = file_size(table_file_name);
-    if (!old_size)
+    if (!find_plain_file(table_file_name))
         return;
-    if (*old_size >= record_offset(1))
+    if (header_counts_a_record())
         require_file_operation(replace_file(table_file_name, backup_table_file_name),
                                backup_table_file_name);
     else

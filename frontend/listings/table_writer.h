@@ -21,8 +21,8 @@ struct TableWriter {
     bool directory_on_disk = false; // the table's name is on the disk
 };
 
-// Sets an old table aside (kept as BBS_DIRS.BAK, replacing an older backup, when it holds a
-// record; else deleted), creates the table anew with its header (record count 0) and keeps
+// Sets an old table aside (kept as BBS_DIRS.BAK, replacing an older backup, when its header
+// counts a record; else deleted), creates the table anew with its header (record count 0) and keeps
 // it open.
 TableWriter create_table();
 

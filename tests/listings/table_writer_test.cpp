@@ -1,5 +1,6 @@
 #include "frontend/listings/table_writer.h"
 
+#include "common/table_layout.h"
 #include "frontend/run_error.h"
 #include "tests/support/temporary_directory.h"
 
@@ -239,21 +240,29 @@ TEST(TableWriter, ATableThatCannotBeCreatedIsAFileAccessErrorNamingTheTable)
     EXPECT_EQ(error.system_error, EEXIST);
 }
 
-TEST(TableWriter, AnOldTableIsKeptAsTheBackupOnlyWhenItHoldsARecord)
+// An old table whose header counts the records and whose file holds the record images.
+std::string old_table(std::uint32_t counted, int images, const char* end = "\x1A")
+{
+    std::array<std::uint8_t, 257> header = table_header(counted);
+    return std::string(header.begin(), header.end()) +
+           std::string(81 * static_cast<std::size_t>(images), 'r') + end;
+}
+
+TEST(TableWriter, AnOldTableIsKeptAsTheBackupOnlyWhenItsHeaderCountsARecord)
 {
     struct BackupCase {
         const char* what;
         std::string old_table;
-        std::string backup_after;
+        bool kept;
     };
-    const std::string one_record(257 + 81 + 1, 'r');
-    const std::string unfinished_one_record(257 + 81, 'u');
     const BackupCase cases[] = {
-        {"one record", one_record, one_record},
-        {"one record, no end mark", unfinished_one_record, unfinished_one_record},
-        {"no record", std::string(258, 'e'), "older backup"},
-        {"no record, no end mark", std::string(257, 'e'), "older backup"},
-        {"not a table", "junk", "older backup"},
+        {"one record", old_table(1, 1), true},
+        {"one record, no end mark", old_table(1, 1, ""), true},
+        {"one record counted, its image cut off", old_table(1, 0, ""), true},
+        {"none counted, 66 record images", old_table(0, 66), false},
+        {"no record", old_table(0, 0), false},
+        {"no record, no end mark", old_table(0, 0, ""), false},
+        {"too short to count", "junk", false},
     };
     for (const BackupCase& backup : cases) {
         SCOPED_TRACE(backup.what);
@@ -261,7 +270,9 @@ TEST(TableWriter, AnOldTableIsKeptAsTheBackupOnlyWhenItHoldsARecord)
         write_file("bbs_dirs.bak", "older backup");
         write_file("bbs_dirs.dbf", backup.old_table);
         TableWriter writer = create_table();
-        EXPECT_EQ(read_file("bbs_dirs.bak"), backup.backup_after);
+        std::string backup_after = backup.kept ? backup.old_table : "older backup";
+        EXPECT_TRUE(read_file("bbs_dirs.bak") == backup_after)
+            << (backup.kept ? "the old table is the backup" : "the older backup stays");
         EXPECT_FALSE(file_exists("bbs_dirs.dbf"));
         EXPECT_FALSE(file_exists("BBS_DIRS.BAK")) << "one backup, under its old name";
         EXPECT_EQ(read_file(table_name).size(), 257u);
