@@ -15,6 +15,9 @@ constexpr int file_not_found = 53, disk_full = 61, input_past_end = 62;
 constexpr int output_failed = 57;
 // A finished listing could not be deleted, for a reason other than its being gone.
 constexpr int listing_not_deleted = 70;
+// A finished listing is kept, not deleted: it changed after it was read (the number is the
+// one for a file that something else holds open).
+constexpr int listing_changed = 55;
 // A file could not be opened, created, read, written, renamed or deleted, or the dupe finder
 // could not be started.
 constexpr int file_access_error = 75;
@@ -64,6 +67,7 @@ inline AfterError after_error(int number)
     case error_number::input_past_end:
     case error_number::string_too_long:
     case error_number::listing_not_deleted:
+    case error_number::listing_changed:
         return AfterError::next_listing;
     case error_number::overflow:
         return AfterError::ask_range_again;

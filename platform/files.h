@@ -100,17 +100,24 @@ struct IoResult {
     }
 };
 
-// Which file a name or an open file stands for, and how it was when last written: a file
-// replaced, written or cut in between gives another stamp.
+// Which file a name or an open file stands for, and how it was when last written or changed: a
+// file replaced, written, cut or given other attributes in between gives another stamp.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size_bytes = 0;
     std::int64_t modified_nanoseconds = 0;
+    std::int64_t changed_nanoseconds = 0; // the inode's change time
     bool operator==(const FileStamp&) const = default;
     bool same_file(const FileStamp& other) const
     {
         return device == other.device && inode == other.inode;
+    }
+    // The same file with the same bytes, as far as the stamps tell: whatever its change time.
+    bool same_contents(const FileStamp& other) const
+    {
+        return same_file(other) && size_bytes == other.size_bytes &&
+               modified_nanoseconds == other.modified_nanoseconds;
     }
 };
 

@@ -99,11 +99,16 @@ std::optional<PlainFileStatus> unlinked_plain_file(std::string_view dos_name)
     return file;
 }
 
+std::int64_t nanoseconds_of(const struct timespec& time)
+{
+    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
 FileStamp stamp_of(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-            static_cast<std::uint64_t>(status.st_size),
-            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+            static_cast<std::uint64_t>(status.st_size), nanoseconds_of(status.st_mtim),
+            nanoseconds_of(status.st_ctim)};
 }
 
 // Repeats a read or write step until size bytes have moved, the file ends, or it fails.

@@ -82,6 +82,10 @@ void listing_failed(ListingLines& lines, const ListingEntry& entry, const RunErr
                                         std::string(run_text::not_deleted_after_name) +
                                         file_error_text(error.system_error));
         break;
+    case error_number::listing_changed:
+        write_message(lines.output,
+                      error.file_name.value_or("") + std::string(run_text::changed_after_name));
+        break;
     default:
         write_listing_line(lines, entry, ListingEnding::read_errors);
         break;

@@ -35,6 +35,13 @@ void report_undeleted_listing(Console& console, const RunError& error)
     print_line_break(console);
 }
 
+void report_changed_listing(Console& console, const RunError& error)
+{
+    print_text(console, error.file_name.value_or(""));
+    print_text(console, run_text::changed_after_name);
+    print_line_break(console);
+}
+
 void report_disk_full(Console& console)
 {
     print_line_break(console);
@@ -69,6 +76,9 @@ AfterError handle_run_error(Console& console, const RunError& error, const Listi
         break;
     case error_number::listing_not_deleted:
         report_undeleted_listing(console, error);
+        break;
+    case error_number::listing_changed:
+        report_changed_listing(console, error);
         break;
     case error_number::disk_full:
         report_disk_full(console);

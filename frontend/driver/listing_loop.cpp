@@ -2,6 +2,7 @@
 
 #include "frontend/listings/listing_reader.h"
 #include "platform/files.h"
+#include "platform/stamped_delete.h"
 
 #include <cerrno>
 #include <optional>
@@ -19,16 +20,26 @@ void secure_records(const RunOptions& options, TableWriter& writer)
         write_out_table(writer);
 }
 
-// A listing that has gone is not found; one that stays names the system's reason.
-void delete_listing(std::string_view name)
+// Deletes the listing only as it was read. A listing that has gone is not found; one that
+// changed since it was read is kept, named where it is; one that stays names the system's
+// reason.
+void delete_listing(std::string_view name, const std::optional<FileStamp>& read_from)
 {
     std::string disk_name = find_plain_file(name).value_or(std::string(name));
-    if (delete_file(disk_name))
+    if (!read_from)
+        raise_file_error(error_number::listing_changed, disk_name, 0);
+    StampedDeletion deletion = delete_file_as_stamped(disk_name, *read_from);
+    switch (deletion.outcome) {
+    case StampedDelete::deleted:
         return;
-    int reason = last_file_error();
-    if (reason == ENOENT)
+    case StampedDelete::kept_changed:
+        raise_file_error(error_number::listing_changed, deletion.kept_name, 0);
+    case StampedDelete::failed:
+        break;
+    }
+    if (deletion.error_number == ENOENT)
         raise_run_error(error_number::file_not_found);
-    raise_file_error(error_number::listing_not_deleted, disk_name, reason);
+    raise_file_error(error_number::listing_not_deleted, disk_name, deletion.error_number);
 }
 
 std::vector<ListingEntry> listing_entries(const RunOptions& options)
@@ -66,7 +77,7 @@ std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOption
         secure_records(options, writer);
         sink.listing_finished(entry);
         if (options.delete_listings == DeleteListings::yes)
-            delete_listing(listing_file_name(entry.name));
+            delete_listing(listing_file_name(entry.name), result.read_from);
     } catch (const RunError& error) {
         return error;
     }

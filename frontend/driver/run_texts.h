@@ -9,6 +9,7 @@ namespace run_text {
 constexpr std::string_view read_errors_before_name = "READ ERRORS in ";
 constexpr std::string_view read_errors_after_name = "  not a valid DIR";
 constexpr std::string_view not_deleted_after_name = "  not deleted - ";
+constexpr std::string_view changed_after_name = "  changed while read - kept";
 constexpr std::string_view disk_full = "Disk full... Cannot continue";
 constexpr std::string_view unidentified_error = "     Unidentified Error...Quitting";
 

@@ -344,6 +344,8 @@ void convert_rest(const AheadState& state, const ListingEntry& entry, std::uint6
     playback.result.records += rest.records;
     playback.result.malformed_records += rest.malformed_records;
     playback.result.error = rest.error;
+    if (rest.read_from != playback.result.read_from)
+        playback.result.read_from.reset();
 }
 
 // Plays the listing's parts back while they are usable, and converts the rest here.
@@ -363,6 +365,7 @@ void play_listing(AheadState& state, const ListingEntry& entry, Playback& playba
             return;
         }
         playback.records_without_directory = start > 0;
+        playback.result.read_from = named_file;
         ListingResult part = play_part(state, *log, playback);
         drop_first_log(state);
         if (part.error || !part.stopped_at) {

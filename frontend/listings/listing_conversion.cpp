@@ -73,6 +73,7 @@ ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_
         Listing listing =
             part.start == 0 ? open_listing(entry.name) : open_listing_from(entry.name, part.start);
         report(progress.listing_opened, listing.stamp);
+        result.read_from = listing.stamp;
         result.size_bytes = listing_size(listing);
         if (part.start == 0) {
             result.directory = read_directory_header(listing, layout, entry.entry_number);

@@ -60,6 +60,9 @@ struct ListingResult {
     std::optional<RunError> error;
     // The line start at which a part stopped at its end; none when the listing ended first.
     std::optional<std::uint64_t> stopped_at;
+    // The file that the records came from, as it was when opened; none when none was opened, or
+    // when the parts of one listing were read from a file that changed in between.
+    std::optional<FileStamp> read_from;
 };
 
 // Opens the listing, reads its header by the layout and every line after it, and hands each

@@ -64,17 +64,22 @@ TEST(ListingLinesSink, ALineForEveryListingByHowItEnded)
     sink.listing_failed({"DIR8", 8}, RunError{error_number::listing_not_deleted, "DIR8", EACCES});
     sink.listing_failed({"\x1B[2J", 9},
                         RunError{error_number::listing_not_deleted, "\x1B[2J", EBUSY});
+    sink.progress.header_read({"Games", 10}, 100);
+    sink.listing_finished({"dir10", 10});
+    sink.listing_failed({"dir10", 10}, RunError{error_number::listing_changed, "DIR10", 0});
     EXPECT_EQ(contents(written.lines.get()),
               "dir3           3 Utilities                      4 k converted\n"
               "dir4          40 Games                          0 k converted with errors\n"
               "dir5           5                                    not found\n"
               "LOGO.BIN       6                                2 k read errors\n"
               "dir7           7                                    read errors\n"
-              "DIR8           8 Texts                          2 k converted\n");
+              "DIR8           8 Texts                          2 k converted\n"
+              "dir10         10 Games                          0 k converted\n");
     EXPECT_EQ(contents(written.messages.get()),
               "pruneway: READ ERRORS in LOGO.BIN  not a valid DIR\n"
               "pruneway: DIR8  not deleted - Permission denied\n"
-              "pruneway: \u2190[2J  not deleted - Device or resource busy\n");
+              "pruneway: \u2190[2J  not deleted - Device or resource busy\n"
+              "pruneway: DIR10  changed while read - kept\n");
 }
 
 TEST(BatchSummary, TheSummaryLinesAsTheScreenShowsThem)

@@ -123,10 +123,23 @@ TEST_F(ErrorHandler, AFailedFileOperationNamesTheFileAndTheSystemsReasonBelowThe
 
 TEST_F(ErrorHandler, AListingThatStaysIsNamedWithTheReasonAndTheRunGoesOn)
 {
-    RunError error{error_number::listing_not_deleted, "DIR4", EPERM};
-    EXPECT_EQ(handle_run_error(console, error, ListingEntry{"dir4", 4}), AfterError::next_listing);
-    EXPECT_EQ(window_row_text(1), padded("DIR4  not deleted - Operation not permitted"));
-    EXPECT_EQ(window_row(console), 2);
+    struct Case {
+        RunError error;
+        const char* row;
+    };
+    const Case cases[] = {
+        {{error_number::listing_not_deleted, "DIR4", EPERM},
+         "DIR4  not deleted - Operation not permitted"},
+        {{error_number::listing_changed, "DIR4", 0}, "DIR4  changed while read - kept"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(handle_run_error(console, c.error, ListingEntry{"dir4", 4}),
+                  AfterError::next_listing);
+        EXPECT_EQ(window_row_text(1), padded(c.row));
+        EXPECT_EQ(window_row(console), 2);
+    }
 }
 
 } // namespace

@@ -140,3 +140,54 @@ TEST(ListingLoop, AnErrorThatEndsTheRunLeavesTheListingAndTheOnesAfterIt)
     EXPECT_TRUE(file_exists("DIR4"));
     EXPECT_EQ(writer.record_count, 1);
 }
+
+// The board appends to a listing after it was read, or while it is read, in one piece or in
+// parts on workers: the listing is kept with the appended line, its records stay in the table,
+// and the loop goes on.
+TEST(ListingLoop, AListingThatChangedSinceItWasReadIsKeptAndTheLoopGoesOn)
+{
+    struct Case {
+        const char* what;
+        ConversionThreads threads;
+        bool while_read; // appended as its header is shown, else once it is finished
+    };
+    const ConversionThreads in_parts{2, 512};
+    const Case cases[] = {
+        {"after the read, alone", {}, false},
+        {"after the read, in parts", in_parts, false},
+        {"while read, alone", {}, true},
+        {"while read, in parts", in_parts, true},
+    };
+    const std::string appended = entry_line("LATE.ZIP", "10", "01-01-93", "late upload");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryDirectory directory;
+        write_file("DIR3", listing_of("Three", {good_entry}));
+        write_file("DIR4", listing_of("Four", Lines(20, good_entry)));
+        write_file("DIR5", listing_of("Five", {good_entry}));
+        TableWriter writer = create_table();
+        NotingSink noting;
+        auto append_to_four = [&] { write_file("DIR4", read_file("DIR4") + appended + "\r\n"); };
+        noting.sink.progress.header_read = [&](const CurrentDirectory& header, std::uint32_t) {
+            if (test.while_read && header.name == "Four")
+                append_to_four();
+        };
+        auto note_finished = noting.sink.listing_finished;
+        noting.sink.listing_finished = [&](const ListingEntry& entry) {
+            note_finished(entry);
+            if (!test.while_read && entry.name == "dir4")
+                append_to_four();
+        };
+
+        convert_listing_list(options_for({"dir3", "dir4", "dir5"}, DeleteListings::yes), writer,
+                             noting.sink, test.threads);
+
+        ASSERT_GE(noting.notes.size(), 3u);
+        EXPECT_EQ(noting.notes[2], "dir4 entry 4 failed: 55");
+        EXPECT_EQ(noting.notes.back(),
+                  "dir5 finished, " + std::to_string(writer.record_count) + " counted");
+        EXPECT_GE(writer.record_count, 22);
+        EXPECT_NE(read_file("DIR4").find(appended), std::string::npos);
+        EXPECT_EQ(names_in("."), (Lines{"BBS_DIRS.DBF", "DIR4"}));
+    }
+}

@@ -11,14 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 namespace fs = std::filesystem;
@@ -460,6 +466,64 @@ TEST(BatchRun, DeletedListingsHaveEveryEntryInTheTable)
                 "Files were encountered which were not of the correct format.\n"
                 "To process NAMES, this directory must be clear of unrelated files.\n"));
         }
+    }
+}
+
+// A board's upload that appends an entry line to a listing, as soon as the listing has been read
+// and closed and a delay after that; none when the listing is never read or is gone by then.
+class LateUpload {
+  public:
+    LateUpload(const std::string& listing, std::chrono::microseconds delay)
+        : watch_(inotify_init1(IN_CLOEXEC))
+    {
+        inotify_add_watch(watch_, listing.c_str(), IN_CLOSE_NOWRITE);
+        thread_ = std::thread([this, listing, delay] {
+            pollfd read_closed{watch_, POLLIN, 0};
+            if (poll(&read_closed, 1, 20000) != 1)
+                return;
+            std::this_thread::sleep_for(delay);
+            int file = open(listing.c_str(), O_WRONLY | O_APPEND);
+            if (file < 0)
+                return;
+            std::string line = "LATE.ZIP       10  01-01-93  the late upload\r\n";
+            appended_ = write(file, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+            close(file);
+        });
+    }
+    ~LateUpload()
+    {
+        close(watch_);
+    }
+    // Waits for the upload; true when it appended its line.
+    bool appended()
+    {
+        thread_.join();
+        return appended_;
+    }
+
+  private:
+    int watch_;
+    bool appended_ = false;
+    std::thread thread_;
+};
+
+// However the upload falls between the read and the delete, its line is in the table or the
+// listing is kept.
+TEST(BatchRun, ALineAppendedToAListingBeingConvertedIsInTheTableOrTheListingIsKept)
+{
+    for (int run_number = 0; run_number < 20; ++run_number) {
+        SCOPED_TRACE(run_number);
+        TemporaryDirectory directory;
+        write_file("DIR1", listing(1, 2000));
+        LateUpload upload("DIR1", std::chrono::microseconds(250 * run_number));
+        ProgramRun run = run_batch({"--end=1", "--delete", "--no-finder"});
+        if (!upload.appended())
+            continue;
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        bool in_table = counted_names(read_file("BBS_DIRS.DBF")).contains("LATE    ");
+        bool kept = file_exists("DIR1") && read_file("DIR1").ends_with("the late upload\r\n");
+        EXPECT_TRUE(in_table || kept) << "the late upload is lost";
+        EXPECT_EQ(run.errors, kept ? "pruneway: DIR1  changed while read - kept\n" : "");
     }
 }
 

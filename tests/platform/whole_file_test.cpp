@@ -5,20 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 namespace {
-// The names in a directory, sorted.
-std::vector<std::string> names_in(const std::string& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(WholeFile, PathsSplitIntoDirectoryAndName)
 {

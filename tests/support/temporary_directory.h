@@ -27,5 +27,7 @@ class TemporaryDirectory {
 void write_file(std::string_view name, std::string_view bytes);
 std::string read_file(std::string_view name);
 bool file_exists(std::string_view name);
+// The names in a directory, hidden ones too, sorted.
+std::vector<std::string> names_in(const std::string& directory);
 // The permission bits of a file (st_mode & 07777).
 unsigned permission_bits(std::string_view name);

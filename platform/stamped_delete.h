@@ -1,0 +1,25 @@
+#pragma once
+// Deleting a file only as it was read: the delete of a listing whose records are in the table,
+// checked against the stamp of what was read in one step with the delete, so that nothing
+// written to the file since is lost with it.
+
+#include "platform/files.h"
+
+#include <string>
+#include <string_view>
+
+enum class StampedDelete { deleted, kept_changed, failed };
+
+// What became of a file that was to be deleted only as it was stamped.
+struct StampedDeletion {
+    StampedDelete outcome = StampedDelete::failed;
+    // Where a file that is kept stands: under its own name, or under the name it was moved aside
+    // to when another file took its own name meanwhile.
+    std::string kept_name;
+    int error_number = 0; // the errno of a failure
+};
+
+// Deletes the plain file of this DOS name only while it is the file of the stamp, unchanged
+// (same device and inode, size, and modification and change times), and nobody holds it open
+// for writing; such a file is kept.
+StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStamp& stamp);

@@ -1,0 +1,123 @@
+#include "platform/stamped_delete.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+// Why no write can slip in between the check and the delete. The file is moved aside to a name
+// of this program's own before the last check, so that from then on no writer reaches it by its
+// name: a board's upload opens the listing anew and finds none, or makes a new one. A writer that
+// opened it before still writes into this same file, so the check looks at the file itself, and
+// under a read lease: the system grants one only while nobody holds the file open for writing,
+// and anyone who opens it for writing while it is held breaks it, which the check sees. So an
+// unbroken lease and the size and modification time as read mean that nothing has been written
+// since the read, and nobody can write before the name aside is gone. Only an open already under
+// way in the system since before the move, and not yet at the file when the check is made, could
+// still reach it. Where the system grants no lease (a network file system, another user's file),
+// the check still sees every byte written by then. The move sets the change time, so that time is
+// compared before the move, the rest after it.
+
+namespace {
+
+StampedDeletion failure(int error_number)
+{
+    return {StampedDelete::failed, {}, error_number};
+}
+
+// Gives the file a new name, never replacing a file of that name: in one step where the file
+// system can, else by a second link and the old name's removal. The errno of a failure, or 0.
+int move_without_replacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    unlink(from.c_str());
+    return 0;
+}
+
+// A name in the working directory for a file that is being deleted: hidden, this program's and
+// this process's, and new for each delete.
+std::string name_aside()
+{
+    static int deletes = 0;
+    return ".pruneway-deleting-" + std::to_string(getpid()) + "-" + std::to_string(++deletes);
+}
+
+// A file moved aside that is kept goes back under its name, or stays where it is when another
+// file has taken that name meanwhile.
+StampedDeletion keep(const std::string& aside, const std::string& name)
+{
+    if (move_without_replacing(aside, name) == 0)
+        return {StampedDelete::kept_changed, name, 0};
+    return {StampedDelete::kept_changed, aside, 0};
+}
+
+std::optional<File> open_to_check(const std::string& name)
+{
+    int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    return File(descriptor);
+}
+
+enum class Writers { shut_out, present, not_known };
+
+// Takes a read lease on the open file. A break of it is told by SIGURG, which is ignored (the
+// default SIGIO would end the program): the check notices a break by asking.
+Writers shut_out_writers(const File& file)
+{
+    fcntl(file.descriptor(), F_SETSIG, SIGURG);
+    if (fcntl(file.descriptor(), F_SETLEASE, F_RDLCK) == 0)
+        return Writers::shut_out;
+    return errno == EAGAIN ? Writers::present : Writers::not_known;
+}
+
+// After the move: the name aside is this file, its bytes are as they were read, and no writer
+// has come while the lease was held.
+bool unchanged_aside(const File& file, const std::string& aside, const FileStamp& stamp,
+                     Writers writers)
+{
+    struct stat named {};
+    std::optional<FileStamp> now = file_stamp(file);
+    bool still_leased =
+        writers != Writers::shut_out || fcntl(file.descriptor(), F_GETLEASE) == F_RDLCK;
+    return stat(aside.c_str(), &named) == 0 && named.st_dev == stamp.device &&
+           named.st_ino == stamp.inode && now && now->same_contents(stamp) && still_leased;
+}
+
+} // namespace
+
+StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStamp& stamp)
+{
+    std::optional<std::string> name = find_plain_file(dos_name);
+    if (!name)
+        return failure(last_file_error());
+    std::optional<File> file = open_to_check(*name);
+    if (!file)
+        return failure(errno);
+    Writers writers = shut_out_writers(*file);
+    std::optional<FileStamp> opened = file_stamp(*file);
+    if (!opened)
+        return failure(last_file_error());
+    if (*opened != stamp || writers == Writers::present)
+        return {StampedDelete::kept_changed, *name, 0};
+    std::string aside = name_aside();
+    if (int error = move_without_replacing(*name, aside))
+        return failure(error);
+    if (!unchanged_aside(*file, aside, stamp, writers))
+        return keep(aside, *name);
+    if (unlink(aside.c_str()) != 0) {
+        int error = errno;
+        move_without_replacing(aside, *name);
+        return failure(error);
+    }
+    return {StampedDelete::deleted, {}, 0};
+}
