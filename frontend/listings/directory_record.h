@@ -11,6 +11,6 @@ struct DirectoryRecord {
     std::int16_t directory_number = 0;
     std::string directory_name; // 10
     std::string size;           // up to 8, as the listing writes it
-    std::string file_date;      // up to 8: "19", year, month, day
+    std::string file_date;      // up to 8: century, year, month, day
     std::string description;    // 40
 };

@@ -1,6 +1,7 @@
 #include "frontend/listings/line_parser.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -21,14 +22,28 @@ void fit(std::string& field, std::string_view text, std::size_t width)
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(kept), field.end(), ' ');
 }
 
-// "19", year, month, day of a MM-DD-YY date field; a date whose first character is above "3"
-// is no date.
+// The century of a date's two year characters: years 00 to 79 are 2000 to 2079, as the boards'
+// own software read them after 1999; any other year, and year characters that are not two
+// digits, stay in 1900.
+std::string_view century_of(std::string_view year)
+{
+    bool two_digits = year.size() == 2 && std::isdigit(static_cast<unsigned char>(year[0])) &&
+                      std::isdigit(static_cast<unsigned char>(year[1]));
+    return two_digits && year[0] < '8' ? "20" : "19";
+}
+
+// Century, year, month, day of a MM-DD-YY date field; a date whose first character is above
+// "3" is no date and gives 19 and six zeros.
 void put_file_date(std::string& date, std::string_view date_field)
 {
-    if (!date_field.empty() && static_cast<unsigned char>(date_field.front()) > '3')
-        date_field = "00/00/00";
-    date.assign("19");
-    date.append(date_field.substr(date_field.size() - std::min<std::size_t>(date_field.size(), 2)));
+    if (!date_field.empty() && static_cast<unsigned char>(date_field.front()) > '3') {
+        date.assign("19000000");
+        return;
+    }
+    std::string_view year =
+        date_field.substr(date_field.size() - std::min<std::size_t>(date_field.size(), 2));
+    date.assign(century_of(year));
+    date.append(year);
     date.append(date_field.substr(0, 2));
     date.append(columns(date_field, 4, 5));
 }

@@ -170,6 +170,49 @@ TEST_F(BatchRunOnExamples, TheExportOptionsReachTheDupeFinder)
         EXPECT_EQ(row.find("mismatch"), std::string::npos) << row;
 }
 
+// An entry line of a listing at its columns, ended as DOS ends it.
+std::string entry_line(const char* name, int size, const char* date, const char* description)
+{
+    char line[80];
+    std::snprintf(line, sizeof line, "%-12s %8d  %s  %s\r\n", name, size, date, description);
+    return line;
+}
+
+// The stored FILEDATE of every record of that name, in table order.
+std::vector<std::string> file_dates_of(const std::string& table, const std::string& name)
+{
+    std::vector<std::string> dates;
+    for (std::uint32_t record = 0; record < header_count(table); ++record)
+        if (table.substr(record_offset(record) + 1, 8) == name)
+            dates.push_back(table.substr(record_offset(record) + 33, 8));
+    return dates;
+}
+
+// Three areas received the same file in 1999, 2000 and 2005: the table stores each date in its
+// century, so the report and the exports date them so and the newest rule keeps the 2005 copy.
+TEST(BatchRun, YearsBelowEightyAreAfter1999InTheTableTheReportAndTheExports)
+{
+    TemporaryDirectory directory;
+    const char* const dates[] = {"12-31-99", "01-01-00", "06-15-05"};
+    for (int number = 1; number <= 3; ++number)
+        write_file("DIR" + std::to_string(number),
+                   listing(number, 4) +
+                       entry_line("Y2K.ZIP", 1000 + number, dates[number - 1], "Year 2000 fix"));
+    store_the_dupe_finder();
+    ProgramRun run = run_batch({"--csv=BBS_DUPES.CSV"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(file_dates_of(read_file("BBS_DIRS.DBF"), "Y2K     "),
+              (std::vector<std::string>{"19991231", "20000101", "20050615"}));
+    std::string report = read_file("BBS_DIRS.DUP");
+    for (const char* shown : {"  12/31/99  ", "  01/01/00  ", "  06/15/05  "})
+        EXPECT_NE(report.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(read_file("BBS_DUPES.CSV"),
+              "group,name,ext,area_number,area_name,size,date,description,keep\r\n"
+              "1,Y2K,ZIP,1,Area 1,1001,1999-12-31,Year 2000 fix,0\r\n"
+              "1,Y2K,ZIP,2,Area 2,1002,2000-01-01,Year 2000 fix,0\r\n"
+              "1,Y2K,ZIP,3,Area 3,1003,2005-06-15,Year 2000 fix,1\r\n");
+}
+
 TEST(BatchRun, ItRunsThePairscanInstalledBesideItWhenTheDirectoryHoldsNoCopy)
 {
     TemporaryDirectory directory;

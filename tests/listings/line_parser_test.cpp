@@ -60,7 +60,7 @@ TEST(ParseEntryLine, TakesTheFieldsFromTheirColumns)
         EXPECT_EQ(fields_of(parse_entry_line(test.line, utilities)), test.fields) << test.line;
 }
 
-TEST(ParseEntryLine, DatesAboveThreeAreNoDates)
+TEST(ParseEntryLine, DatesAboveThreeAreNoDatesAndYearsBelowEightyAreAfter1999)
 {
     struct Case {
         std::string date_field;
@@ -69,6 +69,16 @@ TEST(ParseEntryLine, DatesAboveThreeAreNoDates)
     const Case cases[] = {
         {"02-01-93", "19930201"},
         {"12/31/93", "19931231"},
+        {"12-31-99", "19991231"},
+        {"01-01-00", "20000101"},
+        {"06-15-05", "20050615"},
+        {"06-15-79", "20790615"},
+        {"06-15-80", "19800615"},
+        {"06-15-7x", "197x0615"},
+        {"06-15- 5", "19 50615"},
+        {"45-01-05", "19000000"},
+        {"05", "200505"},
+        {"0", "1900"},
         {"Feb 1 93", "19000000"},
         {"45-01-93", "19000000"},
         {"9", "19000000"},
