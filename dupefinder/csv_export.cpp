@@ -1,82 +1,68 @@
 #include "dupefinder/csv_export.h"
 
-#include "dupefinder/dupe_member.h"
+#include "dupefinder/export_pieces.h"
+#include "dupefinder/member_fields.h"
 #include "platform/code_page_437.h"
 
-#include <array>
 #include <string>
 
 namespace {
-constexpr std::array<std::string_view, 9> column_names = {
-    "group", "name", "ext", "area_number", "area_name", "size", "date", "description", "keep"};
-
-// One row's fields as they are added, separated by commas.
-struct CsvRow {
-    std::string text;
-    std::string utf8; // the text field being converted
-    bool first_field = true;
-
-    // A field quoted when it holds a comma, a quote, CR or LF; its quotes doubled.
-    void add(std::string_view field)
-    {
-        if (!first_field)
-            text += ',';
-        first_field = false;
-        if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-            text += field;
-            return;
-        }
-        text += '"';
-        for (char character : field) {
-            if (character == '"')
-                text += '"';
-            text += character;
-        }
-        text += '"';
-    }
-    void add_pc_text(std::string_view pc_text)
-    {
-        utf8.clear();
-        append_glyphs_in_utf8(utf8, pc_text);
-        add(utf8);
-    }
-    void end(ExportSink& sink)
-    {
-        text += "\r\n";
-        write_to_sink(sink, text);
-        text.clear();
-        first_field = true;
-    }
-};
-
-void add_member(CsvRow& row, std::size_t group_number, const DupeMember& member, bool kept)
+bool holds_comma_or_quote(std::string_view pc_text)
 {
-    row.add(std::to_string(group_number));
-    row.add_pc_text(member.name);
-    row.add_pc_text(member.ext);
-    row.add(std::to_string(member.area_number));
-    row.add_pc_text(member.area_name);
-    row.add(member.size_bytes ? std::to_string(*member.size_bytes) : "");
-    row.add(member.date ? iso_date_text(*member.date) : "");
-    row.add_pc_text(member.description);
-    row.add(kept ? "1" : "0");
+    for (char character : pc_text)
+        if (character == ',' || character == '"')
+            return true;
+    return false;
+}
+
+// PC text as a field in UTF-8: quoted when it holds a comma or a quote, its quotes doubled.
+// Its glyphs hold no CR or LF, so no other character asks for quotes.
+void append_text_field(std::string& row, std::string_view pc_text)
+{
+    if (!holds_comma_or_quote(pc_text)) {
+        append_glyphs_in_utf8(row, pc_text);
+        return;
+    }
+    row += '"';
+    for (std::size_t quote = pc_text.find('"'); quote != std::string_view::npos;
+         quote = pc_text.find('"')) {
+        append_glyphs_in_utf8(row, pc_text.substr(0, quote + 1));
+        row += '"';
+        pc_text.remove_prefix(quote + 1);
+    }
+    append_glyphs_in_utf8(row, pc_text);
+    row += '"';
+}
+
+constexpr MemberValueFormat csv_values{append_text_field, "", "1", "0"};
+
+void append_group_rows(std::string& rows, const GroupWalk& walk)
+{
+    for (std::size_t position = 0; position < walk.members.size(); ++position) {
+        MemberRow row{walk.group_number, walk.members[position], position == walk.kept};
+        for (const MemberFieldName& field : member_fields) {
+            if (field.field != member_fields.front().field)
+                rows += ',';
+            append_member_value(rows, field.field, csv_values, row);
+        }
+        rows += "\r\n";
+    }
+}
+
+std::string header_row()
+{
+    std::string row;
+    for (const MemberFieldName& field : member_fields) {
+        if (!row.empty())
+            row += ',';
+        row += field.name;
+    }
+    return row + "\r\n";
 }
 } // namespace
 
-void write_csv_export(ExportSink& sink, const BoundTable& table, const DupeGroups& groups,
-                      KeepRule keep_rule)
+void write_csv_export(ExportSink& sink, const ExportedGroups& exported)
 {
-    CsvRow row;
-    for (std::string_view name : column_names)
-        row.add(name);
-    row.end(sink);
-    for (std::size_t group = 0; group < group_count(groups); ++group) {
-        std::span<const std::uint32_t> members = group_members(groups, group);
-        std::size_t kept = kept_member(table, members, keep_rule);
-        for (std::size_t position = 0; position < members.size(); ++position) {
-            add_member(row, group + 1, read_dupe_member(table, members[position]),
-                       position == kept);
-            row.end(sink);
-        }
-    }
+    write_to_sink(sink, header_row());
+    write_groups(sink, exported, append_group_rows);
 }

@@ -86,8 +86,8 @@ struct RunEnd {
 RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
                         const FinderOptions& options, const DupeFinderSetup& setup)
 {
-    std::vector<std::string> failures =
-        write_exports(setup.exports, {table, groups, options.match_mode, setup.today});
+    std::vector<std::string> failures = write_exports(
+        setup.exports, {table, groups, options.match_mode, setup.today, usable_processor_cores()});
     return {failures.empty() ? exit_code::success : exit_code::export_failed, std::move(failures)};
 }
 

@@ -7,7 +7,9 @@
 // driver alone takes the steps in order. The table reader binds BBS_DIRS.DBF, the name index
 // sorts its names, the table cursor walks them in name order. The suspect scan cuts the index
 // into stretches that worker threads scan apart (suspect_stretch, ordered_work) and hands each
-// stretch's lines in order to the suspect report, which writes them. The folder stands on common/
+// stretch's lines in order to the suspect report, which writes them. The exports read the
+// report's groups back from the table in pieces that worker threads make into their text
+// (group_walk, export_pieces), handed to each export's file in order. The folder stands on common/
 // and platform/ alone: the platform layer prints into the cells and holds the terminal's control
 // strings, so no file here writes a terminal sequence of its own.
 

@@ -1,9 +1,6 @@
 #include "dupefinder/dupe_member.h"
 
-#include "dupefinder/table_cursor.h"
-
 #include <charconv>
-#include <cstdio>
 
 namespace {
 std::string_view without_trailing_blanks(std::string_view text)
@@ -14,16 +11,15 @@ std::string_view without_trailing_blanks(std::string_view text)
 
 DupeMember read_dupe_member(const BoundTable& table, std::uint32_t record_number)
 {
-    MemberValues values = record_member_values(table, record_number);
+    auto field = [&](DirectoryField which) { return field_text(table, record_number, which); };
     DupeMember member;
-    member.name =
-        without_trailing_blanks(field_text(table, record_number, DirectoryField::filename));
-    member.ext = without_trailing_blanks(values.ext);
-    member.area_number = values.dno;
-    member.area_name = without_trailing_blanks(values.directory);
-    member.size_bytes = read_size_bytes(field_text(table, record_number, DirectoryField::size));
-    member.date = values.filedate;
-    member.description = without_trailing_blanks(values.description);
+    member.name = without_trailing_blanks(field(DirectoryField::filename));
+    member.ext = without_trailing_blanks(field(DirectoryField::ext));
+    member.area_number = static_cast<std::int16_t>(read_number(field(DirectoryField::dno)));
+    member.area_name = without_trailing_blanks(field(DirectoryField::directory));
+    member.size_bytes = read_size_bytes(field(DirectoryField::size));
+    member.date = read_date(field(DirectoryField::filedate));
+    member.description = without_trailing_blanks(field(DirectoryField::descriptn));
     return member;
 }
 
@@ -39,11 +35,4 @@ std::optional<std::uint32_t> read_size_bytes(std::string_view size_field)
     if (error != std::errc{} || number_end != digits_end)
         return std::nullopt;
     return size;
-}
-
-std::string iso_date_text(const CalendarDate& date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }

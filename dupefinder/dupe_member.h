@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // Read from the bound table, which outlives it; texts in the PC character set as stored.
@@ -25,6 +24,3 @@ DupeMember read_dupe_member(const BoundTable& table, std::uint32_t record_number
 // The size of a SIZE field that holds only digits, with blanks before or after them; a sign
 // or any other character gives no size.
 std::optional<std::uint32_t> read_size_bytes(std::string_view size_field);
-
-// The date as YYYY-MM-DD.
-std::string iso_date_text(const CalendarDate& date);

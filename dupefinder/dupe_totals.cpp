@@ -1,31 +1,65 @@
 #include "dupefinder/dupe_totals.h"
 
-#include "dupefinder/dupe_member.h"
+#include <algorithm>
+#include <limits>
 
-#include <map>
-
-DupeSummary summarise_dupes(const BoundTable& table, const DupeGroups& groups, KeepRule keep_rule)
+namespace {
+std::uint32_t& place_of(DupeTally& tally, std::int16_t area_number)
 {
-    DupeSummary summary;
-    std::map<std::int16_t, AreaTotals> areas;
-    for (std::size_t group = 0; group < group_count(groups); ++group) {
-        std::span<const std::uint32_t> members = group_members(groups, group);
-        std::size_t kept = kept_member(table, members, keep_rule);
-        for (std::size_t position = 0; position < members.size(); ++position) {
-            DupeMember member = read_dupe_member(table, members[position]);
-            std::uint64_t reclaimable = position == kept ? 0 : member.size_bytes.value_or(0);
-            AreaTotals& area = areas
-                                   .try_emplace(member.area_number,
-                                                AreaTotals{member.area_number, member.area_name})
-                                   .first->second;
-            ++area.suspects;
-            area.reclaimable_bytes += reclaimable;
-            ++summary.totals.suspects;
-            summary.totals.reclaimable_bytes += reclaimable;
-        }
+    return tally.area_places[area_number - std::numeric_limits<std::int16_t>::min()];
+}
+
+// The area's totals, new ones when the area has none yet.
+AreaTotals& area_of(DupeTally& tally, std::int16_t area_number, std::string_view area_name)
+{
+    std::uint32_t& place = place_of(tally, area_number);
+    if (place == 0) {
+        tally.areas.push_back({area_number, area_name});
+        place = static_cast<std::uint32_t>(tally.areas.size());
     }
-    summary.totals.groups = group_count(groups);
-    for (const auto& [number, area] : areas)
-        summary.areas.push_back(area);
-    return summary;
+    return tally.areas[place - 1];
+}
+} // namespace
+
+void count_group(DupeTally& tally, std::span<const DupeMember> members, std::size_t kept)
+{
+    ++tally.totals.groups;
+    for (std::size_t position = 0; position < members.size(); ++position) {
+        const DupeMember& member = members[position];
+        std::uint64_t reclaimable = position == kept ? 0 : member.size_bytes.value_or(0);
+        AreaTotals& area = area_of(tally, member.area_number, member.area_name);
+        ++area.suspects;
+        area.reclaimable_bytes += reclaimable;
+        ++tally.totals.suspects;
+        tally.totals.reclaimable_bytes += reclaimable;
+    }
+}
+
+void add_tally(DupeTally& tally, const DupeTally& later_groups)
+{
+    tally.totals.groups += later_groups.totals.groups;
+    tally.totals.suspects += later_groups.totals.suspects;
+    tally.totals.reclaimable_bytes += later_groups.totals.reclaimable_bytes;
+    for (const AreaTotals& later : later_groups.areas) {
+        AreaTotals& area = area_of(tally, later.area_number, later.area_name);
+        area.suspects += later.suspects;
+        area.reclaimable_bytes += later.reclaimable_bytes;
+    }
+}
+
+void clear_tally(DupeTally& tally)
+{
+    tally.totals = {};
+    for (const AreaTotals& area : tally.areas)
+        place_of(tally, area.area_number) = 0;
+    tally.areas.clear();
+}
+
+DupeSummary summary_of(DupeTally tally)
+{
+    std::sort(tally.areas.begin(), tally.areas.end(),
+              [](const AreaTotals& one, const AreaTotals& other) {
+                  return one.area_number < other.area_number;
+              });
+    return {tally.totals, std::move(tally.areas)};
 }

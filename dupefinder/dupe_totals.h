@@ -1,12 +1,14 @@
 #pragma once
 // What the dupe groups amount to, in all and per area: how many groups and suspects, and the
-// bytes that removing every member but the kept one would free.
+// bytes that removing every member but the kept one would free; counted group by group as an
+// export reads them.
 
-#include "dupefinder/dupe_groups.h"
-#include "dupefinder/keep_rule.h"
-#include "dupefinder/table_reader.h"
+#include "dupefinder/dupe_member.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,19 @@ struct DupeTotals {
     std::uint64_t reclaimable_bytes = 0;
 };
 
+// The totals as the exports name them, in their order: the JSON's key and the text's label.
+struct TotalName {
+    std::uint64_t DupeTotals::*value;
+    std::string_view key;
+    std::string_view label;
+};
+
+constexpr std::array<TotalName, 3> total_names = {{
+    {&DupeTotals::groups, "groups", "Groups"},
+    {&DupeTotals::suspects, "suspects", "Suspects"},
+    {&DupeTotals::reclaimable_bytes, "reclaimable_bytes", "Reclaimable bytes"},
+}};
+
 struct AreaTotals {
     std::int16_t area_number = 0;
     std::string_view area_name; // of the area's first suspect in report order, as stored
@@ -25,10 +40,26 @@ struct AreaTotals {
     std::uint64_t reclaimable_bytes = 0;
 };
 
-// Made for an export from the groups and the bound table, which outlives it.
+// Owned by the export that counts the groups; the bound table outlives it.
+struct DupeTally {
+    DupeTotals totals;
+    std::vector<AreaTotals> areas; // in the order their first suspects came
+    // Per area number, from the lowest one up: its place in areas plus 1; 0 for none yet.
+    std::vector<std::uint32_t> area_places = std::vector<std::uint32_t>(1 << 16);
+};
+
+// Counts one group: its members in report order and the position of the one kept.
+void count_group(DupeTally& tally, std::span<const DupeMember> members, std::size_t kept);
+
+// Adds what a tally of later groups counted.
+void add_tally(DupeTally& tally, const DupeTally& later_groups);
+
+// Back to nothing counted.
+void clear_tally(DupeTally& tally);
+
 struct DupeSummary {
     DupeTotals totals;
     std::vector<AreaTotals> areas; // every area that holds a suspect, by ascending number
 };
 
-DupeSummary summarise_dupes(const BoundTable& table, const DupeGroups& groups, KeepRule keep_rule);
+DupeSummary summary_of(DupeTally tally);

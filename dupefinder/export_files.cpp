@@ -10,15 +10,16 @@ namespace {
 void write_content(ExportSink& sink, ExportFormat format, KeepRule keep_rule,
                    const ExportContent& content)
 {
+    ExportedGroups exported{content.table, content.groups, keep_rule, content.thread_count};
     switch (format) {
     case ExportFormat::csv:
-        write_csv_export(sink, content.table, content.groups, keep_rule);
+        write_csv_export(sink, exported);
         return;
     case ExportFormat::json:
-        write_json_export(sink, content.table, content.groups, keep_rule, content.match_mode);
+        write_json_export(sink, exported, content.match_mode);
         return;
     case ExportFormat::text:
-        write_text_export(sink, content.table, content.groups, keep_rule, content.today);
+        write_text_export(sink, exported, content.today);
         return;
     }
 }

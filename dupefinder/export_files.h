@@ -17,6 +17,7 @@ struct ExportContent {
     const DupeGroups& groups;
     MatchMode match_mode;
     CalendarDate today;
+    int thread_count = 1; // that make the exports, the calling thread among them
 };
 
 // Writes each export asked for; one line for each that could not be written, naming its file

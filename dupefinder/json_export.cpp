@@ -1,84 +1,116 @@
 #include "dupefinder/json_export.h"
 
-#include "dupefinder/dupe_member.h"
 #include "dupefinder/dupe_totals.h"
+#include "dupefinder/export_pieces.h"
+#include "dupefinder/export_values.h"
+#include "dupefinder/member_fields.h"
 #include "platform/code_page_437.h"
 
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
-// Objects keep their keys in the order written.
-using Json = nlohmann::ordered_json;
-
-template <typename Value> Json value_or_null(const std::optional<Value>& value)
+// PC text as a JSON string in UTF-8. Its glyphs hold no control code, so only the quote and
+// the backslash are escaped.
+void append_string(std::string& text, std::string_view pc_text)
 {
-    return value ? Json(*value) : Json(nullptr);
+    text += '"';
+    std::size_t run_start = 0;
+    for (std::size_t index = 0; index < pc_text.size(); ++index) {
+        char character = pc_text[index];
+        if (character != '"' && character != '\\')
+            continue;
+        append_glyphs_in_utf8(text, pc_text.substr(run_start, index - run_start));
+        text += '\\';
+        text += character;
+        run_start = index + 1;
+    }
+    append_glyphs_in_utf8(text, pc_text.substr(run_start));
+    text += '"';
 }
 
-Json member_object(std::size_t group_number, const DupeMember& member, bool kept)
+constexpr MemberValueFormat json_values{append_string, "null", "true", "false"};
+
+// A key of an object, behind the brace that opens it or the comma after the value before it.
+void append_key(std::string& text, char before, std::string_view key)
 {
-    std::optional<std::string> date;
-    if (member.date)
-        date = iso_date_text(*member.date);
-    return {{"group", group_number},
-            {"name", glyphs_in_utf8(member.name)},
-            {"ext", glyphs_in_utf8(member.ext)},
-            {"area_number", member.area_number},
-            {"area_name", glyphs_in_utf8(member.area_name)},
-            {"size", value_or_null(member.size_bytes)},
-            {"date", value_or_null(date)},
-            {"description", glyphs_in_utf8(member.description)},
-            {"keep", kept}};
+    text += before;
+    text += '"';
+    text += key;
+    text += "\":";
 }
 
-Json group_object(const BoundTable& table, const DupeGroups& groups, std::size_t group,
-                  KeepRule keep_rule)
+void append_member(std::string& text, const MemberRow& row)
 {
-    std::span<const std::uint32_t> members = group_members(groups, group);
-    std::size_t kept = kept_member(table, members, keep_rule);
-    Json member_list = Json::array();
-    for (std::size_t position = 0; position < members.size(); ++position)
-        member_list.push_back(
-            member_object(group + 1, read_dupe_member(table, members[position]), position == kept));
-    return {{"members", std::move(member_list)}};
+    char before = '{';
+    for (const MemberFieldName& field : member_fields) {
+        append_key(text, before, field.name);
+        append_member_value(text, field.field, json_values, row);
+        before = ',';
+    }
+    text += '}';
 }
 
-Json totals_object(const DupeTotals& totals)
+// One group on a line of its own: its members.
+void append_group(std::string& text, const GroupWalk& walk)
 {
-    return {{"groups", totals.groups},
-            {"suspects", totals.suspects},
-            {"reclaimable_bytes", totals.reclaimable_bytes}};
+    text += walk.group_number == 1 ? "\n{\"members\":[" : ",\n{\"members\":[";
+    for (std::size_t position = 0; position < walk.members.size(); ++position) {
+        if (position > 0)
+            text += ',';
+        append_member(text, {walk.group_number, walk.members[position], position == walk.kept});
+    }
+    text += "]}";
 }
 
-Json area_list(const std::vector<AreaTotals>& areas)
+void append_totals(std::string& text, const DupeTotals& totals)
 {
-    Json list = Json::array();
-    for (const AreaTotals& area : areas)
-        list.push_back({{"area_number", area.area_number},
-                        {"area_name", glyphs_in_utf8(area.area_name)},
-                        {"suspects", area.suspects},
-                        {"reclaimable_bytes", area.reclaimable_bytes}});
-    return list;
+    char before = '{';
+    for (const TotalName& total : total_names) {
+        append_key(text, before, total.key);
+        append_decimal(text, totals.*total.value);
+        before = ',';
+    }
+    text += '}';
+}
+
+void append_areas(std::string& text, const std::vector<AreaTotals>& areas)
+{
+    text += '[';
+    for (const AreaTotals& area : areas) {
+        if (&area != &areas.front())
+            text += ',';
+        append_key(text, '{', "area_number");
+        append_decimal(text, area.area_number);
+        append_key(text, ',', "area_name");
+        append_string(text, area.area_name);
+        append_key(text, ',', "suspects");
+        append_decimal(text, area.suspects);
+        append_key(text, ',', "reclaimable_bytes");
+        append_decimal(text, area.reclaimable_bytes);
+        text += '}';
+    }
+    text += ']';
 }
 
 std::string_view match_name(MatchMode match_mode)
 {
-    return match_mode == MatchMode::short_name ? "short" : "full";
+    return match_mode == MatchMode::short_name ? "\"short\"" : "\"full\"";
 }
 } // namespace
 
-void write_json_export(ExportSink& sink, const BoundTable& table, const DupeGroups& groups,
-                       KeepRule keep_rule, MatchMode match_mode)
+void write_json_export(ExportSink& sink, const ExportedGroups& exported, MatchMode match_mode)
 {
-    // The object's frame is fixed text; every value in it is written by the library.
-    write_to_sink(sink, "{\"records\":" + Json(table.record_count).dump());
-    write_to_sink(sink, ",\"match\":" + Json(match_name(match_mode)).dump());
-    write_to_sink(sink, ",\"groups\":[");
-    for (std::size_t group = 0; group < group_count(groups); ++group) {
-        write_to_sink(sink, group == 0 ? "\n" : ",\n");
-        write_to_sink(sink, group_object(table, groups, group, keep_rule).dump());
-    }
-    DupeSummary summary = summarise_dupes(table, groups, keep_rule);
-    write_to_sink(sink, "\n],\"totals\":" + totals_object(summary.totals).dump());
-    write_to_sink(sink, ",\"areas\":" + area_list(summary.areas).dump() + "}\n");
+    std::string text = "{\"records\":";
+    append_decimal(text, exported.table.record_count);
+    text += ",\"match\":";
+    text += match_name(match_mode);
+    text += ",\"groups\":[";
+    write_to_sink(sink, text);
+    DupeSummary summary = summary_of(write_groups(sink, exported, append_group));
+    text = "\n],\"totals\":";
+    append_totals(text, summary.totals);
+    text += ",\"areas\":";
+    append_areas(text, summary.areas);
+    text += "}\n";
+    write_to_sink(sink, text);
 }

@@ -3,12 +3,9 @@
 // with their members, the totals and the per-area table; text in UTF-8.
 
 #include "dupefinder/command_tail.h"
-#include "dupefinder/dupe_groups.h"
+#include "dupefinder/export_pieces.h"
 #include "dupefinder/export_sink.h"
-#include "dupefinder/keep_rule.h"
-#include "dupefinder/table_reader.h"
 
 // Members carry the CSV's fields, keep as true or false and a missing size or date as null.
-// Each group stands on a line of its own, so that no more than one group is held at a time.
-void write_json_export(ExportSink& sink, const BoundTable& table, const DupeGroups& groups,
-                       KeepRule keep_rule, MatchMode match_mode);
+// Each group stands on a line of its own.
+void write_json_export(ExportSink& sink, const ExportedGroups& exported, MatchMode match_mode);

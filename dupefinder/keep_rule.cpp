@@ -1,8 +1,7 @@
 #include "dupefinder/keep_rule.h"
 
-#include "dupefinder/dupe_member.h"
-
 #include <array>
+#include <cstdint>
 
 namespace {
 // What a rule looks at, most important first; the higher wins.
@@ -32,13 +31,12 @@ Preference preference(KeepRule keep_rule, const DupeMember& member)
 }
 } // namespace
 
-std::size_t kept_member(const BoundTable& table, std::span<const std::uint32_t> members,
-                        KeepRule keep_rule)
+std::size_t kept_member(std::span<const DupeMember> members, KeepRule keep_rule)
 {
     std::size_t kept = 0;
-    Preference best = preference(keep_rule, read_dupe_member(table, members[0]));
+    Preference best = preference(keep_rule, members[0]);
     for (std::size_t position = 1; position < members.size(); ++position) {
-        Preference candidate = preference(keep_rule, read_dupe_member(table, members[position]));
+        Preference candidate = preference(keep_rule, members[position]);
         if (candidate > best) {
             best = candidate;
             kept = position;

@@ -1,6 +1,8 @@
 #include "dupefinder/text_export.h"
 
 #include "dupefinder/dupe_totals.h"
+#include "dupefinder/export_pieces.h"
+#include "dupefinder/export_values.h"
 #include "dupefinder/suspect_report.h"
 #include "platform/code_page_437.h"
 
@@ -13,71 +15,71 @@ constexpr std::size_t suspects_width = 8;
 constexpr std::size_t reclaimable_width = 17;
 constexpr std::string_view area_table_heading = "  Area  Name        Suspects  Reclaimable bytes";
 
-void write_line(ExportSink& sink, std::string& utf8, std::string_view pc_text)
+void append_line(std::string& text, std::string_view pc_text)
 {
-    utf8.clear();
-    append_glyphs_in_utf8(utf8, pc_text);
-    utf8 += '\n';
-    write_to_sink(sink, utf8);
+    append_glyphs_in_utf8(text, pc_text);
+    text += '\n';
 }
 
-// The groups' lines as the report writes them.
-void write_group_lines(ExportSink& sink, const BoundTable& table, const DupeGroups& groups)
+// The group's lines as the report writes them.
+void append_group_lines(std::string& text, const GroupWalk& walk)
 {
-    std::string utf8;
-    for (std::size_t group = 0; group < group_count(groups); ++group) {
-        for (std::uint32_t record : group_members(groups, group)) {
-            std::string_view name = field_text(table, record, DirectoryField::filename);
-            write_line(sink, utf8, suspect_line(name, record_member_values(table, record)).text());
-        }
-        write_line(sink, utf8, report_separator_line);
+    for (std::uint32_t record : walk.records) {
+        std::string_view name = field_text(walk.table, record, DirectoryField::filename);
+        append_line(text, suspect_line(name, record_member_values(walk.table, record)).text());
     }
+    append_line(text, report_separator_line);
 }
 
-void append_right_aligned(std::string& text, const std::string& digits, std::size_t width)
+template <typename Number>
+void append_right_aligned(std::string& text, Number number, std::size_t width)
 {
+    std::string digits;
+    append_decimal(digits, number);
     if (digits.size() < width)
         text.append(width - digits.size(), ' ');
     text += digits;
 }
 
-void write_totals(ExportSink& sink, const DupeTotals& totals)
+void append_totals(std::string& text, const DupeTotals& totals)
 {
-    write_to_sink(sink, "Groups: " + std::to_string(totals.groups) + "\n");
-    write_to_sink(sink, "Suspects: " + std::to_string(totals.suspects) + "\n");
-    write_to_sink(sink, "Reclaimable bytes: " + std::to_string(totals.reclaimable_bytes) + "\n");
+    for (const TotalName& total : total_names) {
+        text += total.label;
+        text += ": ";
+        append_decimal(text, totals.*total.value);
+        text += '\n';
+    }
 }
 
-void write_area_row(ExportSink& sink, const AreaTotals& area)
+void append_area_row(std::string& text, const AreaTotals& area)
 {
-    std::string row;
-    append_right_aligned(row, std::to_string(area.area_number), area_number_width);
-    row += "  ";
+    append_right_aligned(text, area.area_number, area_number_width);
+    text += "  ";
     std::string name(area.area_name);
     name.resize(area_name_width, ' ');
-    append_glyphs_in_utf8(row, name);
-    row += "  ";
-    append_right_aligned(row, std::to_string(area.suspects), suspects_width);
-    row += "  ";
-    append_right_aligned(row, std::to_string(area.reclaimable_bytes), reclaimable_width);
-    row += '\n';
-    write_to_sink(sink, row);
+    append_glyphs_in_utf8(text, name);
+    text += "  ";
+    append_right_aligned(text, area.suspects, suspects_width);
+    text += "  ";
+    append_right_aligned(text, area.reclaimable_bytes, reclaimable_width);
+    text += '\n';
 }
 } // namespace
 
-void write_text_export(ExportSink& sink, const BoundTable& table, const DupeGroups& groups,
-                       KeepRule keep_rule, const CalendarDate& today)
+void write_text_export(ExportSink& sink, const ExportedGroups& exported, const CalendarDate& today)
 {
-    std::string utf8;
-    write_line(sink, utf8, report_title_line(today).text());
-    write_to_sink(sink, "\n");
-    write_group_lines(sink, table, groups);
-    if (group_count(groups) > 0)
-        write_to_sink(sink, "\n");
-    DupeSummary summary = summarise_dupes(table, groups, keep_rule);
-    write_totals(sink, summary.totals);
-    write_to_sink(sink, "\n");
-    write_to_sink(sink, std::string(area_table_heading) + "\n");
+    std::string text;
+    append_line(text, report_title_line(today).text());
+    text += '\n';
+    write_to_sink(sink, text);
+    DupeSummary summary = summary_of(write_groups(sink, exported, append_group_lines));
+    text.clear();
+    if (group_count(exported.groups) > 0)
+        text += '\n';
+    append_totals(text, summary.totals);
+    text += '\n';
+    append_line(text, area_table_heading);
     for (const AreaTotals& area : summary.areas)
-        write_area_row(sink, area);
+        append_area_row(text, area);
+    write_to_sink(sink, text);
 }

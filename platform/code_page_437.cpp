@@ -120,10 +120,31 @@ std::string glyphs_in_utf8(std::string_view pc_text)
     return text;
 }
 
+std::string_view glyph_in_utf8(std::uint8_t byte)
+{
+    // Made once, on first use: every glyph's UTF-8 form, at most three bytes.
+    static const std::array<std::string, 256> forms = [] {
+        std::array<std::string, 256> made;
+        for (int each = 0; each < 256; ++each)
+            append_utf8(made[each], glyphs[each]);
+        return made;
+    }();
+    return forms[byte];
+}
+
 void append_glyphs_in_utf8(std::string& text, std::string_view pc_text)
 {
-    for (char byte : pc_text)
-        append_utf8(text, glyph_of_byte(static_cast<std::uint8_t>(byte)));
+    // A printable ASCII byte is its own glyph: runs of them are appended as they stand.
+    std::size_t run_start = 0;
+    for (std::size_t index = 0; index < pc_text.size(); ++index) {
+        auto byte = static_cast<std::uint8_t>(pc_text[index]);
+        if (byte >= ' ' && byte < 0x7F)
+            continue;
+        text.append(pc_text.substr(run_start, index - run_start));
+        text.append(glyph_in_utf8(byte));
+        run_start = index + 1;
+    }
+    text.append(pc_text.substr(run_start));
 }
 
 std::string printable_in_utf8(std::string_view text)

@@ -17,6 +17,9 @@ std::optional<std::uint8_t> byte_of_typed_character(char32_t character);
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& text, char32_t code_point);
 
+// The UTF-8 form of a byte's glyph, one to three bytes.
+std::string_view glyph_in_utf8(std::uint8_t byte);
+
 // PC text in UTF-8, every byte shown as its glyph.
 std::string glyphs_in_utf8(std::string_view pc_text);
 

@@ -2,11 +2,11 @@
 # Installs the Debian packages that building, testing, formatting and the benchmarks need,
 # when any is missing; with --fuzzers also clang and its libFuzzer runtime for fuzz/run.sh.
 set -euo pipefail
-# The build (nlohmann-json writes the JSON export); the tests (GoogleTest, tmux, perl and ps
-# for the terminal tests, dbfread for reading the table back); the formatting; the
+# The build; the tests (GoogleTest, nlohmann-json for reading the JSON export back, tmux, perl
+# and ps for the terminal tests, dbfread for reading the table back); the formatting; the
 # benchmarks (mawk, time, hyperfine).
-packages=(cmake make g++ libncurses-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev tmux perl procps python3 python3-dbfread
+packages=(cmake make g++ libncurses-dev
+          libgtest-dev libgmock-dev nlohmann-json3-dev tmux perl procps python3 python3-dbfread
           clang-format git
           mawk time hyperfine)
 if [ "${1:-}" = --fuzzers ]; then

@@ -12,7 +12,7 @@ const std::string header_row =
 std::string csv_of(const BoundTable& table, const DupeGroups& groups, KeepRule keep_rule)
 {
     ExportSink sink;
-    write_csv_export(sink, table, groups, keep_rule);
+    write_csv_export(sink, {table, groups, keep_rule});
     EXPECT_TRUE(finish_sink(sink));
     return sink.pending;
 }

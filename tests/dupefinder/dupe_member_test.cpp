@@ -25,13 +25,6 @@ TEST(DupeMember, SizeIsACountOfBytesOnlyWhenTheFieldHoldsDigitsAlone)
         EXPECT_EQ(read_size_bytes(c.field), c.size) << '"' << c.field << '"';
 }
 
-TEST(DupeMember, DatesAreWrittenYearMonthDayWithLeadingZeros)
-{
-    EXPECT_EQ(iso_date_text({1994, 3, 7}), "1994-03-07");
-    EXPECT_EQ(iso_date_text({1, 1, 1}), "0001-01-01");
-    EXPECT_EQ(iso_date_text({9999, 12, 31}), "9999-12-31");
-}
-
 TEST(DupeMember, TextsLoseTheirTrailingBlanksOnlyAndValuesAreReadAsTheReportReadsThem)
 {
     TemporaryDirectory directory;
@@ -52,7 +45,9 @@ TEST(DupeMember, TextsLoseTheirTrailingBlanksOnlyAndValuesAreReadAsTheReportRead
     EXPECT_EQ(member.area_name, " NEW  ONE");
     EXPECT_EQ(member.size_bytes, 512u);
     ASSERT_TRUE(member.date);
-    EXPECT_EQ(iso_date_text(*member.date), "1996-02-29");
+    EXPECT_EQ(member.date->year, 1996);
+    EXPECT_EQ(member.date->month, 2);
+    EXPECT_EQ(member.date->day, 29);
     EXPECT_EQ(member.description, "  Two  words");
 }
 

@@ -1,5 +1,6 @@
 #include "dupefinder/dupe_totals.h"
 
+#include "dupefinder/group_walk.h"
 #include "tests/dupefinder/dupe_groups_fixture.h"
 #include "tests/support/temporary_directory.h"
 
@@ -11,6 +12,16 @@ TestRecord record_in(std::string dno, std::string directory, std::string size, s
     TestRecord record = member_of(dno, size, filedate);
     record.directory = directory;
     return record;
+}
+
+// Every group counted as an export reads them.
+DupeSummary summarise_dupes(const BoundTable& table, const DupeGroups& groups, KeepRule keep_rule)
+{
+    DupeTally tally;
+    GroupWalk walk = walk_groups(table, groups, keep_rule, 0, group_count(groups));
+    while (read_next_group(walk))
+        count_group(tally, walk.members, walk.kept);
+    return summary_of(std::move(tally));
 }
 
 // Two groups over three areas; area 7 holds a record under another directory name, and one

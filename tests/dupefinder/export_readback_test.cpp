@@ -59,10 +59,11 @@ TEST(ExportReadback, PythonReadsTheSameMembersOneKeptPerGroupAndTheTotalsOfTheRo
         {KeepRule::newest, "N"}, {KeepRule::largest, "L"}, {KeepRule::first_area, "F"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept_ext);
-        write_export_file("groups.csv",
-                          [&](ExportSink& sink) { write_csv_export(sink, table, groups, c.rule); });
+        write_export_file("groups.csv", [&](ExportSink& sink) {
+            write_csv_export(sink, {table, groups, c.rule});
+        });
         write_export_file("groups.json", [&](ExportSink& sink) {
-            write_json_export(sink, table, groups, c.rule, MatchMode::short_name);
+            write_json_export(sink, {table, groups, c.rule}, MatchMode::short_name);
         });
         auto keep = [&](const char* ext) { return std::string(ext) == c.kept_ext ? "1" : "0"; };
         Lines expected = {

@@ -11,7 +11,7 @@ std::string json_of(const BoundTable& table, const DupeGroups& groups, KeepRule 
                     MatchMode match_mode)
 {
     ExportSink sink;
-    write_json_export(sink, table, groups, keep_rule, match_mode);
+    write_json_export(sink, {table, groups, keep_rule}, match_mode);
     EXPECT_TRUE(finish_sink(sink));
     return sink.pending;
 }

@@ -35,12 +35,11 @@ struct KeptPositions {
 KeptPositions kept_positions_of(const std::vector<TestRecord>& members)
 {
     BoundTable table = bound_table_of(members);
-    std::vector<std::uint32_t> records;
+    std::vector<DupeMember> group;
     for (std::uint32_t record = 0; record < members.size(); ++record)
-        records.push_back(record);
-    return {kept_member(table, records, KeepRule::newest),
-            kept_member(table, records, KeepRule::largest),
-            kept_member(table, records, KeepRule::first_area)};
+        group.push_back(read_dupe_member(table, record));
+    return {kept_member(group, KeepRule::newest), kept_member(group, KeepRule::largest),
+            kept_member(group, KeepRule::first_area)};
 }
 
 TEST(KeepRule, EachRuleKeepsItsOwnMemberOfAGroupThatTellsThemApart)

@@ -12,7 +12,7 @@ const CalendarDate run_date{1994, 3, 7};
 std::string text_of(const BoundTable& table, const DupeGroups& groups, KeepRule keep_rule)
 {
     ExportSink sink;
-    write_text_export(sink, table, groups, keep_rule, run_date);
+    write_text_export(sink, {table, groups, keep_rule}, run_date);
     EXPECT_TRUE(finish_sink(sink));
     return sink.pending;
 }

@@ -53,6 +53,8 @@ TEST(CodePage437, TextInUtf8ShowsControlBytesAsTheirPictures)
 {
     EXPECT_EQ(glyphs_in_utf8("A\x1b[2J\xc9\xcd\xbb"), "A\u2190[2J\u2554\u2550\u2557");
     EXPECT_EQ(glyphs_in_utf8(std::string_view("\0\x7f\xe9", 3)), " \u2302\u0398");
+    EXPECT_EQ(glyphs_in_utf8("\x01plain text\x02"), "\u263Aplain text\u263B");
+    EXPECT_EQ(glyphs_in_utf8(""), "");
 }
 
 // Names of the system keep their UTF-8; a control character, and a byte of no UTF-8
