@@ -2,22 +2,25 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
-std::uint32_t& place_of(DupeTally& tally, std::int16_t area_number)
+std::uint32_t& last_area_of(DupeTally& tally, std::int16_t area_number)
 {
-    return tally.area_places[area_number - std::numeric_limits<std::int16_t>::min()];
+    return tally.last_area_of_number[area_number - std::numeric_limits<std::int16_t>::min()];
 }
 
 // The area's totals, new ones when the area has none yet.
 AreaTotals& area_of(DupeTally& tally, std::int16_t area_number, std::string_view area_name)
 {
-    std::uint32_t& place = place_of(tally, area_number);
-    if (place == 0) {
-        tally.areas.push_back({area_number, area_name});
-        place = static_cast<std::uint32_t>(tally.areas.size());
-    }
-    return tally.areas[place - 1];
+    std::uint32_t& last = last_area_of(tally, area_number);
+    for (std::uint32_t place = last; place != 0; place = tally.earlier_area_of_number[place - 1])
+        if (tally.areas[place - 1].area_name == area_name)
+            return tally.areas[place - 1];
+    tally.areas.push_back({area_number, area_name});
+    tally.earlier_area_of_number.push_back(last);
+    last = static_cast<std::uint32_t>(tally.areas.size());
+    return tally.areas.back();
 }
 } // namespace
 
@@ -51,15 +54,17 @@ void clear_tally(DupeTally& tally)
 {
     tally.totals = {};
     for (const AreaTotals& area : tally.areas)
-        place_of(tally, area.area_number) = 0;
+        last_area_of(tally, area.area_number) = 0;
     tally.areas.clear();
+    tally.earlier_area_of_number.clear();
 }
 
 DupeSummary summary_of(DupeTally tally)
 {
     std::sort(tally.areas.begin(), tally.areas.end(),
               [](const AreaTotals& one, const AreaTotals& other) {
-                  return one.area_number < other.area_number;
+                  return std::tie(one.area_number, one.area_name) <
+                         std::tie(other.area_number, other.area_name);
               });
     return {tally.totals, std::move(tally.areas)};
 }

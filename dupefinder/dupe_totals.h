@@ -33,9 +33,11 @@ constexpr std::array<TotalName, 3> total_names = {{
     {&DupeTotals::reclaimable_bytes, "reclaimable_bytes", "Reclaimable bytes"},
 }};
 
+// An area is its number and its name together: the sections of a one-file listing share a
+// number but not a name.
 struct AreaTotals {
     std::int16_t area_number = 0;
-    std::string_view area_name; // of the area's first suspect in report order, as stored
+    std::string_view area_name; // as stored, without trailing blanks
     std::uint64_t suspects = 0;
     std::uint64_t reclaimable_bytes = 0;
 };
@@ -44,8 +46,11 @@ struct AreaTotals {
 struct DupeTally {
     DupeTotals totals;
     std::vector<AreaTotals> areas; // in the order their first suspects came
-    // Per area number, from the lowest one up: its place in areas plus 1; 0 for none yet.
-    std::vector<std::uint32_t> area_places = std::vector<std::uint32_t>(1 << 16);
+    // Per area number, from the lowest one up: the place in areas, plus 1, of the last area of
+    // that number to come; 0 for none yet.
+    std::vector<std::uint32_t> last_area_of_number = std::vector<std::uint32_t>(1 << 16);
+    // Per area: the place, plus 1, of the area of its number that came before it; 0 for none.
+    std::vector<std::uint32_t> earlier_area_of_number{};
 };
 
 // Counts one group: its members in report order and the position of the one kept.
@@ -59,7 +64,7 @@ void clear_tally(DupeTally& tally);
 
 struct DupeSummary {
     DupeTotals totals;
-    std::vector<AreaTotals> areas; // every area that holds a suspect, by ascending number
+    std::vector<AreaTotals> areas; // every area that holds a suspect, by number, then name
 };
 
 DupeSummary summary_of(DupeTally tally);

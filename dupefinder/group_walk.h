@@ -17,8 +17,8 @@ struct GroupWalk {
     const BoundTable& table;
     const DupeGroups& groups;
     KeepRule keep_rule;
-    std::size_t next_group = 0; // counted from 0
-    std::size_t end_group = 0;  // the group after the last one to read
+    std::size_t next_group = 0;               // counted from 0
+    std::size_t end_group = 0;                // the group after the last one to read
     std::size_t group_number = 0;             // of the group read last, from 1
     std::span<const std::uint32_t> records{}; // its members' record numbers
     std::vector<DupeMember> members{};        // its members

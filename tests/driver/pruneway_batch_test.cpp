@@ -213,6 +213,29 @@ TEST(BatchRun, YearsBelowEightyAreAfter1999InTheTableTheReportAndTheExports)
               "1,Y2K,ZIP,3,Area 3,1003,2005-06-15,Year 2000 fix,1\r\n");
 }
 
+// The sections of the one file share the number 1: each of them, a number and a name, is an
+// area of its own in the exports.
+TEST(BatchRun, TheSectionsOfOneFileAreAreasOfTheirOwnInTheExports)
+{
+    TemporaryDirectory directory;
+    lay_out_examples("one-file");
+    store_the_dupe_finder();
+    ProgramRun run =
+        run_batch({"--naming=one-file", "--json=BBS_DUPES.JSON", "--text=BBS_DUPES.TXT"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(
+        command_output_lines(std::string(EXPORT_READER_PYTHON) +
+                             " -c 'import json; [print(area[\"area_number\"], area[\"area_name\"])"
+                             " for area in json.load(open(\"BBS_DUPES.JSON\"))[\"areas\"]]'"),
+        (std::vector<std::string>{"1 Archivers", "1 Games - Ad", "1 Games - Ar", "1 Utilities"}));
+    std::string text = read_file("BBS_DUPES.TXT");
+    EXPECT_TRUE(text.ends_with("     1  Archivers          1                  0\n"
+                               "     1  Games - Ad         1                  0\n"
+                               "     1  Games - Ar         1             367002\n"
+                               "     1  Utilities          1             760765\n"))
+        << text;
+}
+
 TEST(BatchRun, ItRunsThePairscanInstalledBesideItWhenTheDirectoryHoldsNoCopy)
 {
     TemporaryDirectory directory;

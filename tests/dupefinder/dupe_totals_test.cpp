@@ -24,9 +24,9 @@ DupeSummary summarise_dupes(const BoundTable& table, const DupeGroups& groups, K
     return summary_of(std::move(tally));
 }
 
-// Two groups over three areas; area 7 holds a record under another directory name, and one
-// size is not a number.
-std::vector<TestRecord> two_groups_over_three_areas()
+// Two groups over four areas, two of which share the number 7 but not the name; one size is
+// not a number.
+std::vector<TestRecord> two_groups_over_four_areas()
 {
     return {
         record_in("  7", "GAMES", "    1000", "19940101"),   // 0: kept by newest
@@ -43,21 +43,21 @@ struct TotalsCase {
     std::vector<AreaTotals> areas;
 };
 
-TEST(DupeTotals, CountEveryMemberAndTheBytesOfTheMembersNotKept)
+TEST(DupeTotals, CountEveryMemberAndTheBytesOfTheMembersNotKeptPerNumberAndName)
 {
     TemporaryDirectory directory;
-    BoundTable table = bound_table_of(two_groups_over_three_areas());
+    BoundTable table = bound_table_of(two_groups_over_four_areas());
     DupeGroups groups = groups_of({{0, 1, 2}, {3, 4}});
     const TotalsCase cases[] = {
         {KeepRule::newest,
          {2, 5, 3000 + 400 + 60},
-         {{2, "UTILS", 2, 3000}, {5, "TEXTS", 1, 60}, {7, "GAMES", 2, 400}}},
+         {{2, "UTILS", 2, 3000}, {5, "TEXTS", 1, 60}, {7, "GAMES", 1, 0}, {7, "GAMES 2", 1, 400}}},
         {KeepRule::largest,
          {2, 5, 1000 + 400 + 0},
-         {{2, "UTILS", 2, 0}, {5, "TEXTS", 1, 0}, {7, "GAMES", 2, 1400}}},
+         {{2, "UTILS", 2, 0}, {5, "TEXTS", 1, 0}, {7, "GAMES", 1, 1000}, {7, "GAMES 2", 1, 400}}},
         {KeepRule::first_area,
          {2, 5, 1000 + 400 + 60},
-         {{2, "UTILS", 2, 0}, {5, "TEXTS", 1, 60}, {7, "GAMES", 2, 1400}}},
+         {{2, "UTILS", 2, 0}, {5, "TEXTS", 1, 60}, {7, "GAMES", 1, 1000}, {7, "GAMES 2", 1, 400}}},
     };
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.rule));
@@ -79,7 +79,7 @@ TEST(DupeTotals, CountEveryMemberAndTheBytesOfTheMembersNotKept)
 TEST(DupeTotals, NoGroupsGiveZerosAndNoArea)
 {
     TemporaryDirectory directory;
-    BoundTable table = bound_table_of(two_groups_over_three_areas());
+    BoundTable table = bound_table_of(two_groups_over_four_areas());
     DupeSummary summary = summarise_dupes(table, DupeGroups{}, KeepRule::newest);
     EXPECT_EQ(summary.totals.groups, 0u);
     EXPECT_EQ(summary.totals.suspects, 0u);

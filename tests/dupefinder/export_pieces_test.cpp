@@ -56,13 +56,14 @@ TEST(ExportPieces, EveryFormatGivesTheSameBytesOnOneThreadAndOnMany)
     BoundTable table = bound_table_of(pairs_in_seven_areas(pair_count));
     DupeGroups groups = groups_of_pairs(pair_count);
     const std::pair<const char*, WriteExport> formats[] = {
-        {"CSV", [](ExportSink& sink, const ExportedGroups& exported) {
-             write_csv_export(sink, exported);
-         }},
-        {"JSON", [](ExportSink& sink, const ExportedGroups& exported) {
+        {"CSV", [](ExportSink& sink,
+                   const ExportedGroups& exported) { write_csv_export(sink, exported); }},
+        {"JSON",
+         [](ExportSink& sink, const ExportedGroups& exported) {
              write_json_export(sink, exported, MatchMode::full_name);
          }},
-        {"text", [](ExportSink& sink, const ExportedGroups& exported) {
+        {"text",
+         [](ExportSink& sink, const ExportedGroups& exported) {
              write_text_export(sink, exported, {1994, 3, 7});
          }},
     };

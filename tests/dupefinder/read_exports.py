@@ -83,20 +83,26 @@ def check_text_against_report(path, lines):
         fail("the text export does not begin with the report's lines")
 
 
+def area_key(area):
+    return area["area_number"], area["area_name"]
+
+
 def totals_and_areas(members):
-    """What the rows amount to, in all and per area number."""
+    """What the rows amount to, in all and per area: its number and its name together. The
+    areas come by number; within a number the program orders the names by their PC bytes, so
+    they are compared in an order of their own here."""
     totals = {"groups": len({m["group"] for m in members}), "suspects": len(members),
               "reclaimable_bytes": 0}
     areas = {}
     for m in members:
-        area = areas.setdefault(m["area_number"], {
+        area = areas.setdefault(area_key(m), {
             "area_number": m["area_number"], "area_name": m["area_name"], "suspects": 0,
             "reclaimable_bytes": 0})
         reclaimable = 0 if m["keep"] else (m["size"] or 0)
         area["suspects"] += 1
         area["reclaimable_bytes"] += reclaimable
         totals["reclaimable_bytes"] += reclaimable
-    return totals, [areas[number] for number in sorted(areas)]
+    return totals, [areas[key] for key in sorted(areas)]
 
 
 with open(sys.argv[1], "rb") as raw_file:
@@ -123,8 +129,11 @@ for number, group in enumerate(document["groups"], start=1):
 totals, areas = totals_and_areas(members)
 if totals != document["totals"]:
     fail(f"totals {totals} against {document['totals']}")
-if areas != document["areas"]:
+if areas != sorted(document["areas"], key=area_key):
     fail(f"areas {areas} against {document['areas']}")
+numbers = [area["area_number"] for area in document["areas"]]
+if numbers != sorted(numbers):
+    fail(f"areas out of number order: {numbers}")
 if len(sys.argv) > 3:
     lines_of_report = report_lines(sys.argv[3])
     check_against_report(rows, lines_of_report)

@@ -114,6 +114,8 @@ TEST(TextExport, PcCharactersBecomeUtf8AndAreaNamesStayTenColumnsWide)
         {.filename = "\x80"
                      "A",
          .dno = "-32",
+         .directory = "\x80"
+                      "a va",
          .size = "      20"},
     });
     std::string text = text_of(table, groups_of({{0, 1}}), KeepRule::largest);
