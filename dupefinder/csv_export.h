@@ -1,5 +1,5 @@
 #pragma once
-// The dupe groups as CSV (RFC 4180): a header row, then one row a suspect in report order,
+// The dupe groups as CSV (RFC 4180): a header row, then one row a copy in report order,
 // text in UTF-8, every row ended by CR LF.
 
 #include "dupefinder/export_pieces.h"

@@ -31,9 +31,9 @@ void count_group(DupeTally& tally, std::span<const DupeMember> members, std::siz
         const DupeMember& member = members[position];
         std::uint64_t reclaimable = position == kept ? 0 : member.size_bytes.value_or(0);
         AreaTotals& area = area_of(tally, member.area_number, member.area_name);
-        ++area.suspects;
+        ++area.copies;
         area.reclaimable_bytes += reclaimable;
-        ++tally.totals.suspects;
+        ++tally.totals.copies;
         tally.totals.reclaimable_bytes += reclaimable;
     }
 }
@@ -41,11 +41,11 @@ void count_group(DupeTally& tally, std::span<const DupeMember> members, std::siz
 void add_tally(DupeTally& tally, const DupeTally& later_groups)
 {
     tally.totals.groups += later_groups.totals.groups;
-    tally.totals.suspects += later_groups.totals.suspects;
+    tally.totals.copies += later_groups.totals.copies;
     tally.totals.reclaimable_bytes += later_groups.totals.reclaimable_bytes;
     for (const AreaTotals& later : later_groups.areas) {
         AreaTotals& area = area_of(tally, later.area_number, later.area_name);
-        area.suspects += later.suspects;
+        area.copies += later.copies;
         area.reclaimable_bytes += later.reclaimable_bytes;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the dupe groups amount to, in all and per area: how many groups and suspects, and the
+// What the dupe groups amount to, in all and per area: how many groups and copies, and the
 // bytes that removing every member but the kept one would free; counted group by group as an
 // export reads them.
 
@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
-// Suspects are every member of a group, the kept one included, as the report gives each its
-// line; reclaimable bytes are the sizes of the members not kept, 0 for one without a size.
+// Copies are the files in dupe groups: every member of a group, the kept one included, as the
+// report gives each its line; reclaimable bytes are the sizes of the members not kept, 0 for one
+// without a size.
 struct DupeTotals {
     std::uint64_t groups = 0;
-    std::uint64_t suspects = 0;
+    std::uint64_t copies = 0;
     std::uint64_t reclaimable_bytes = 0;
 };
 
@@ -29,7 +30,7 @@ struct TotalName {
 
 constexpr std::array<TotalName, 3> total_names = {{
     {&DupeTotals::groups, "groups", "Groups"},
-    {&DupeTotals::suspects, "suspects", "Suspects"},
+    {&DupeTotals::copies, "copies", "Copies in dupe groups"},
     {&DupeTotals::reclaimable_bytes, "reclaimable_bytes", "Reclaimable bytes"},
 }};
 
@@ -38,14 +39,14 @@ constexpr std::array<TotalName, 3> total_names = {{
 struct AreaTotals {
     std::int16_t area_number = 0;
     std::string_view area_name; // as stored, without trailing blanks
-    std::uint64_t suspects = 0;
+    std::uint64_t copies = 0;
     std::uint64_t reclaimable_bytes = 0;
 };
 
 // Owned by the export that counts the groups; the bound table outlives it.
 struct DupeTally {
     DupeTotals totals;
-    std::vector<AreaTotals> areas; // in the order their first suspects came
+    std::vector<AreaTotals> areas; // in the order their first copies came
     // Per area number, from the lowest one up: the place in areas, plus 1, of the last area of
     // that number to come; 0 for none yet.
     std::vector<std::uint32_t> last_area_of_number = std::vector<std::uint32_t>(1 << 16);
@@ -64,7 +65,7 @@ void clear_tally(DupeTally& tally);
 
 struct DupeSummary {
     DupeTotals totals;
-    std::vector<AreaTotals> areas; // every area that holds a suspect, by number, then name
+    std::vector<AreaTotals> areas; // every area that holds a copy, by number, then name
 };
 
 DupeSummary summary_of(DupeTally tally);

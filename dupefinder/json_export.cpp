@@ -83,8 +83,8 @@ void append_areas(std::string& text, const std::vector<AreaTotals>& areas)
         append_decimal(text, area.area_number);
         append_key(text, ',', "area_name");
         append_string(text, area.area_name);
-        append_key(text, ',', "suspects");
-        append_decimal(text, area.suspects);
+        append_key(text, ',', "copies");
+        append_decimal(text, area.copies);
         append_key(text, ',', "reclaimable_bytes");
         append_decimal(text, area.reclaimable_bytes);
         text += '}';

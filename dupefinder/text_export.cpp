@@ -11,9 +11,9 @@
 namespace {
 constexpr std::size_t area_number_width = 6;
 constexpr std::size_t area_name_width = 10;
-constexpr std::size_t suspects_width = 8;
+constexpr std::size_t copies_width = 8;
 constexpr std::size_t reclaimable_width = 17;
-constexpr std::string_view area_table_heading = "  Area  Name        Suspects  Reclaimable bytes";
+constexpr std::string_view area_table_heading = "  Area  Name          Copies  Reclaimable bytes";
 
 void append_line(std::string& text, std::string_view pc_text)
 {
@@ -59,7 +59,7 @@ void append_area_row(std::string& text, const AreaTotals& area)
     name.resize(area_name_width, ' ');
     append_glyphs_in_utf8(text, name);
     text += "  ";
-    append_right_aligned(text, area.suspects, suspects_width);
+    append_right_aligned(text, area.copies, copies_width);
     text += "  ";
     append_right_aligned(text, area.reclaimable_bytes, reclaimable_width);
     text += '\n';

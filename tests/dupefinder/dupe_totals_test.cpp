@@ -63,14 +63,14 @@ TEST(DupeTotals, CountEveryMemberAndTheBytesOfTheMembersNotKeptPerNumberAndName)
         SCOPED_TRACE(static_cast<int>(c.rule));
         DupeSummary summary = summarise_dupes(table, groups, c.rule);
         EXPECT_EQ(summary.totals.groups, c.totals.groups);
-        EXPECT_EQ(summary.totals.suspects, c.totals.suspects);
+        EXPECT_EQ(summary.totals.copies, c.totals.copies);
         EXPECT_EQ(summary.totals.reclaimable_bytes, c.totals.reclaimable_bytes);
         ASSERT_EQ(summary.areas.size(), c.areas.size());
         for (std::size_t area = 0; area < c.areas.size(); ++area) {
             SCOPED_TRACE(c.areas[area].area_number);
             EXPECT_EQ(summary.areas[area].area_number, c.areas[area].area_number);
             EXPECT_EQ(summary.areas[area].area_name, c.areas[area].area_name);
-            EXPECT_EQ(summary.areas[area].suspects, c.areas[area].suspects);
+            EXPECT_EQ(summary.areas[area].copies, c.areas[area].copies);
             EXPECT_EQ(summary.areas[area].reclaimable_bytes, c.areas[area].reclaimable_bytes);
         }
     }
@@ -82,7 +82,7 @@ TEST(DupeTotals, NoGroupsGiveZerosAndNoArea)
     BoundTable table = bound_table_of(two_groups_over_four_areas());
     DupeSummary summary = summarise_dupes(table, DupeGroups{}, KeepRule::newest);
     EXPECT_EQ(summary.totals.groups, 0u);
-    EXPECT_EQ(summary.totals.suspects, 0u);
+    EXPECT_EQ(summary.totals.copies, 0u);
     EXPECT_EQ(summary.totals.reclaimable_bytes, 0u);
     EXPECT_TRUE(summary.areas.empty());
 }

@@ -76,7 +76,7 @@ TEST(ExportPieces, EveryFormatGivesTheSameBytesOnOneThreadAndOnMany)
             EXPECT_EQ(document["totals"]["groups"], pair_count);
             ASSERT_EQ(document["areas"].size(), 7u);
             for (int area = 0; area < 7; ++area)
-                EXPECT_EQ(document["areas"][area]["suspects"], area < 4 ? 1429 : 1428) << area;
+                EXPECT_EQ(document["areas"][area]["copies"], area < 4 ? 1429 : 1428) << area;
         }
         for (int thread_count : {2, 4, 15})
             EXPECT_EQ(export_on(thread_count, table, groups, write_export), on_one)

@@ -20,28 +20,27 @@ TEST(JsonExport, RecordsMatchGroupsTotalsAndAreasWithOneGroupALine)
 {
     TemporaryDirectory directory;
     BoundTable table = bound_table_of(two_groups_in_two_areas());
-    EXPECT_EQ(
-        json_of(table, groups_of({{0, 1}, {2, 3}}), KeepRule::newest, MatchMode::full_name),
-        "{\"records\":4,\"match\":\"full\",\"groups\":[\n"
-        "{\"members\":["
-        "{\"group\":1,\"name\":\"ALPHA\",\"ext\":\"ZIP\",\"area_number\":1,"
-        "\"area_name\":\"UPLOADS\",\"size\":1024,\"date\":\"1993-12-31\","
-        "\"description\":\"A file\",\"keep\":true},"
-        "{\"group\":1,\"name\":\"ALPHA\",\"ext\":\"ARJ\",\"area_number\":12,"
-        "\"area_name\":\"GAMES\",\"size\":512,\"date\":null,"
-        "\"description\":\"Same, \\\"better\\\"\",\"keep\":false}]},\n"
-        "{\"members\":["
-        "{\"group\":2,\"name\":\"BETA\",\"ext\":\"ZIP\",\"area_number\":1,"
-        "\"area_name\":\"UPLOADS\",\"size\":null,\"date\":\"1994-01-05\","
-        "\"description\":\"Beta\",\"keep\":true},"
-        "{\"group\":2,\"name\":\"BETA\",\"ext\":\"ZIP\",\"area_number\":12,"
-        "\"area_name\":\"GAMES\",\"size\":300,\"date\":\"1994-01-04\","
-        "\"description\":\"Beta too\",\"keep\":false}]}\n"
-        "],\"totals\":{\"groups\":2,\"suspects\":4,\"reclaimable_bytes\":812},"
-        "\"areas\":["
-        "{\"area_number\":1,\"area_name\":\"UPLOADS\",\"suspects\":2,\"reclaimable_bytes\":0},"
-        "{\"area_number\":12,\"area_name\":\"GAMES\",\"suspects\":2,\"reclaimable_bytes\":812}"
-        "]}\n");
+    EXPECT_EQ(json_of(table, groups_of({{0, 1}, {2, 3}}), KeepRule::newest, MatchMode::full_name),
+              "{\"records\":4,\"match\":\"full\",\"groups\":[\n"
+              "{\"members\":["
+              "{\"group\":1,\"name\":\"ALPHA\",\"ext\":\"ZIP\",\"area_number\":1,"
+              "\"area_name\":\"UPLOADS\",\"size\":1024,\"date\":\"1993-12-31\","
+              "\"description\":\"A file\",\"keep\":true},"
+              "{\"group\":1,\"name\":\"ALPHA\",\"ext\":\"ARJ\",\"area_number\":12,"
+              "\"area_name\":\"GAMES\",\"size\":512,\"date\":null,"
+              "\"description\":\"Same, \\\"better\\\"\",\"keep\":false}]},\n"
+              "{\"members\":["
+              "{\"group\":2,\"name\":\"BETA\",\"ext\":\"ZIP\",\"area_number\":1,"
+              "\"area_name\":\"UPLOADS\",\"size\":null,\"date\":\"1994-01-05\","
+              "\"description\":\"Beta\",\"keep\":true},"
+              "{\"group\":2,\"name\":\"BETA\",\"ext\":\"ZIP\",\"area_number\":12,"
+              "\"area_name\":\"GAMES\",\"size\":300,\"date\":\"1994-01-04\","
+              "\"description\":\"Beta too\",\"keep\":false}]}\n"
+              "],\"totals\":{\"groups\":2,\"copies\":4,\"reclaimable_bytes\":812},"
+              "\"areas\":["
+              "{\"area_number\":1,\"area_name\":\"UPLOADS\",\"copies\":2,\"reclaimable_bytes\":0},"
+              "{\"area_number\":12,\"area_name\":\"GAMES\",\"copies\":2,\"reclaimable_bytes\":812}"
+              "]}\n");
 }
 
 TEST(JsonExport, WithoutGroupsHoldsEmptyListsAndZeroTotals)
@@ -50,7 +49,7 @@ TEST(JsonExport, WithoutGroupsHoldsEmptyListsAndZeroTotals)
     BoundTable table = bound_table_of(two_groups_in_two_areas());
     EXPECT_EQ(json_of(table, DupeGroups{}, KeepRule::newest, MatchMode::short_name),
               "{\"records\":4,\"match\":\"short\",\"groups\":[\n"
-              "],\"totals\":{\"groups\":0,\"suspects\":0,\"reclaimable_bytes\":0},"
+              "],\"totals\":{\"groups\":0,\"copies\":0,\"reclaimable_bytes\":0},"
               "\"areas\":[]}\n");
 }
 

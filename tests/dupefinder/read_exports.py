@@ -91,15 +91,15 @@ def totals_and_areas(members):
     """What the rows amount to, in all and per area: its number and its name together. The
     areas come by number; within a number the program orders the names by their PC bytes, so
     they are compared in an order of their own here."""
-    totals = {"groups": len({m["group"] for m in members}), "suspects": len(members),
+    totals = {"groups": len({m["group"] for m in members}), "copies": len(members),
               "reclaimable_bytes": 0}
     areas = {}
     for m in members:
         area = areas.setdefault(area_key(m), {
-            "area_number": m["area_number"], "area_name": m["area_name"], "suspects": 0,
+            "area_number": m["area_number"], "area_name": m["area_name"], "copies": 0,
             "reclaimable_bytes": 0})
         reclaimable = 0 if m["keep"] else (m["size"] or 0)
-        area["suspects"] += 1
+        area["copies"] += 1
         area["reclaimable_bytes"] += reclaimable
         totals["reclaimable_bytes"] += reclaimable
     return totals, [areas[key] for key in sorted(areas)]

@@ -39,10 +39,10 @@ TEST(TextExport, TheReportsLinesThenTheTotalsAndTheAreaTable)
                   "    * * * * *\n"
                   "\n"
                   "Groups: 2\n"
-                  "Suspects: 4\n"
+                  "Copies in dupe groups: 4\n"
                   "Reclaimable bytes: 812\n"
                   "\n"
-                  "  Area  Name        Suspects  Reclaimable bytes\n"
+                  "  Area  Name          Copies  Reclaimable bytes\n"
                   "     1  UPLOADS            2                  0\n"
                   "    12  GAMES              2                812\n");
 }
@@ -55,10 +55,10 @@ TEST(TextExport, WithoutGroupsTheTitleAndZeroTotals)
               "Duplicate suspects - generated  03/07/94\n"
               "\n"
               "Groups: 0\n"
-              "Suspects: 0\n"
+              "Copies in dupe groups: 0\n"
               "Reclaimable bytes: 0\n"
               "\n"
-              "  Area  Name        Suspects  Reclaimable bytes\n");
+              "  Area  Name          Copies  Reclaimable bytes\n");
 }
 
 // The report of the groups as the report writer makes it, without printer codes.
