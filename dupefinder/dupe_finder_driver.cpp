@@ -80,15 +80,24 @@ std::optional<SuspectReport> create_guarded_report()
 struct RunEnd {
     int exit_code = 0;
     std::vector<std::string> export_failures{};
+    bool messages_written = true; // every line that named a finished export
 };
 
 // The exports from the report's groups, while the table is still bound.
 RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
                         const FinderOptions& options, const DupeFinderSetup& setup)
 {
+    bool messages_written = true;
+    FinishedExportNotice notice;
+    if (setup.finished_exports == FinishedExports::named)
+        notice = [&](std::string_view line) {
+            messages_written = write_message(setup.message_descriptor, line) && messages_written;
+        };
     std::vector<std::string> failures = write_exports(
-        setup.exports, {table, groups, options.match_mode, setup.today, usable_processor_cores()});
-    return {failures.empty() ? exit_code::success : exit_code::export_failed, std::move(failures)};
+        setup.exports, {table, groups, options.match_mode, setup.today, usable_processor_cores()},
+        notice);
+    return {failures.empty() ? exit_code::success : exit_code::export_failed, std::move(failures),
+            messages_written};
 }
 
 // From the name index to the report, its group count and the exports.
@@ -156,7 +165,7 @@ int run_dupe_finder(std::string_view command_tail, StatusDisplay& display,
 {
     RunEnd end = run_steps(command_tail, display, setup);
     finish_status_output(display);
-    bool messages_written = true;
+    bool messages_written = end.messages_written;
     for (const std::string& failure : end.export_failures)
         messages_written = write_message(setup.message_descriptor, failure) && messages_written;
     // Texts that did not reach their stream make the run a failure, whatever it did.

@@ -21,12 +21,18 @@
 #include <cstdint>
 #include <string_view>
 
+// Whether a line names each export as soon as it is in place, on the message descriptor: on
+// the screen that pruneway shares, whose batch run passes its standard error on to the finder,
+// so that a long export is seen to end; not on a terminal's line, which the lines would cut.
+enum class FinishedExports { unnamed, named };
+
 // What a run takes from its surroundings besides the command tail.
 struct DupeFinderSetup {
     CalendarDate today;
     std::uint64_t (*free_bytes_on_drive)() = nullptr;
     ExportOptions exports{};
-    int message_descriptor = 2; // where error lines go without a shared screen: standard error
+    int message_descriptor = 2; // where error lines and the lines of the exports go: standard error
+    FinishedExports finished_exports = FinishedExports::unnamed;
 };
 
 // True when the free bytes reach 0.3 times the table's size; equal passes.

@@ -41,15 +41,19 @@ bool write_export(WholeFile& file, ExportFormat format, KeepRule keep_rule,
 }
 } // namespace
 
-std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content)
+std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content,
+                                       const FinishedExportNotice& notice)
 {
     std::vector<std::string> failures;
     for (const ExportFile& export_file : exports.files) {
+        std::string named =
+            std::string(format_name(export_file.format)) + " export " + export_file.path;
         WholeFile file = create_whole_file(export_file.path);
         if (!write_export(file, export_file.format, exports.keep_rule, content))
-            failures.push_back("cannot write the " + std::string(format_name(export_file.format)) +
-                               " export " + export_file.path + ": " +
+            failures.push_back("cannot write the " + named + ": " +
                                file_error_text(file.error_number));
+        else if (notice)
+            notice("wrote the " + named);
     }
     return failures;
 }

@@ -8,7 +8,9 @@
 #include "dupefinder/export_options.h"
 #include "dupefinder/table_reader.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What every export is made of.
@@ -20,6 +22,11 @@ struct ExportContent {
     int thread_count = 1; // that make the exports, the calling thread among them
 };
 
-// Writes each export asked for; one line for each that could not be written, naming its file
-// and the reason.
-std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content);
+// Takes the line that names an export as soon as it is in place, such as "wrote the CSV export
+// dupes.csv".
+using FinishedExportNotice = std::function<void(std::string_view line)>;
+
+// Writes each export asked for, each one named to the notice (when there is one) once it is in
+// place; one line for each that could not be written, naming its file and the reason.
+std::vector<std::string> write_exports(const ExportOptions& exports, const ExportContent& content,
+                                       const FinishedExportNotice& notice);

@@ -87,5 +87,7 @@ int main(int argument_count, char** arguments)
     StatusDisplay display = choose_status_display();
     guard_against_interruption(display);
     DupeFinderSetup setup{todays_date(), free_space_bytes, std::move(command_line.exports)};
+    if (display.output == StatusOutput::screen_cells)
+        setup.finished_exports = FinishedExports::named;
     return run_dupe_finder(command_line.command_tail, display, setup);
 }

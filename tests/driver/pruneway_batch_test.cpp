@@ -155,12 +155,16 @@ TEST_F(BatchRunOnExamples, WithStandardInputClosedItWritesTheSameFiles)
 
 // The exports are passed through to the dupe finder, which writes them as it does alone: the
 // CSV and JSON, read by Python's csv and json modules, agree with the report member for member.
+// A line on standard error names each as soon as it is in place.
 TEST_F(BatchRunOnExamples, TheExportOptionsReachTheDupeFinder)
 {
     fs::create_directory("out");
     ProgramRun run = run_batch({"--csv=out/dupes.csv", "--json", "out/dupes.json",
                                 "--text=out/dupes.txt", "--keep=largest"});
     ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "pairscan: wrote the CSV export out/dupes.csv\n"
+                          "pairscan: wrote the JSON export out/dupes.json\n"
+                          "pairscan: wrote the text export out/dupes.txt\n");
     std::vector<std::string> rows =
         command_output_lines(std::string(EXPORT_READER_PYTHON) + " " + EXPORT_READER_SCRIPT +
                              " out/dupes.csv out/dupes.json BBS_DIRS.DUP out/dupes.txt");
