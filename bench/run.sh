@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times both programs as whole processes against cat of their input, side by side in one run:
 # pruneway converting 999 listings of 1,000 and of 5,000 entries on a pseudo-terminal, and
-# pairscan finding the dupes in tables of 1 M and of 5 M records, each on every core and on one.
+# pairscan finding the dupes in tables of 1 M and of 5 M records, each on every core and on one,
+# and pairscan writing the CSV and the JSON export of the 5 M records.
 # Prints the times, the ratios to cat, the cores used and each program's peak resident memory.
 # A baseline build directory, such as a build of an older commit, has its programs timed in the
 # same runs.
@@ -115,21 +116,71 @@ measure_finder() {
     cd .. && rm -rf "$name"
 }
 
+# resident_beside_table COMMAND TABLE_BYTES RECORDS: the peak resident memory of one run of the
+# command, and what it holds beside the table, a record.
+resident_beside_table() {
+    local resident_kib beside_table
+    resident_kib=$(/usr/bin/time -f %M $1 2>&1 >/dev/null | tail -1)
+    beside_table=$(calculate "($resident_kib * 1024 - $2) / $3")
+    printf '%s, the table + %.1f B a record' "$(mebibytes "$resident_kib")" "$beside_table"
+}
+
 # add_finder_row WORK NAME COMMAND_INDEX COMMAND TABLE_BYTES RECORDS: the row of one command
 # that time_side_by_side timed into NAME.json, with the peak resident memory of one more run.
 add_finder_row() {
-    local resident_kib beside_table
-    resident_kib=$(/usr/bin/time -f %M $4 PW7 2>&1 >/dev/null | tail -1)
-    beside_table=$(calculate "($resident_kib * 1024 - $5) / $6")
     add_row "$1" "$(timing "$2" 0 median)" "$(timing "$2" "$3" median)" \
         "$(calculate "$(timing "$2" "$3" cpu) / $(timing "$2" "$3" mean)")" \
-        "$(mebibytes "$resident_kib"), the table + $(printf %.1f "$beside_table") B a record"
+        "$(resident_beside_table "$4 PW7" "$5" "$6")"
+}
+
+# add_export_row WORK NAME CAT_INDEX RUN_INDEX BARE_INDEX COMMAND TABLE_BYTES RECORDS: the row of
+# an export that time_side_by_side timed into NAME.json: its seconds are those of the run that
+# writes it (RUN_INDEX) less those of the same run without it (BARE_INDEX), against cat of a
+# file of its size (CAT_INDEX); with the peak resident memory of one more run.
+add_export_row() {
+    add_row "$1" "$(timing "$2" "$3" median)" \
+        "$(calculate "$(timing "$2" "$4" median) - $(timing "$2" "$5" median)")" \
+        "$(calculate "$(timing "$2" "$4" cpu) / $(timing "$2" "$4" mean)")" \
+        "$(resident_beside_table "$6" "$7" "$8")"
+}
+
+# measure_exports RECORDS: cat copying files of the CSV's and the JSON's sizes, then pairscan
+# without an export and with each of the two, and the baseline's pairscan the same way, all in
+# one run.
+measure_exports() {
+    local records=$1 name=export$1
+    mkdir "$name" && cd "$name"
+    "$build_directory/bin/generate_directory_table" "$records"
+    "$pairscan" PW7 --csv=sample.csv --json=sample.json >/dev/null
+    local table_bytes programs=("$pairscan") commands=() program where format label index=2 offset
+    table_bytes=$(stat -c %s BBS_DIRS.DBF)
+    commands=('cat sample.csv >copy.csv' 'cat sample.json >copy.json')
+    if [ -n "$baseline_directory" ]; then
+        programs+=("$baseline_directory/bin/pairscan")
+    fi
+    for program in "${programs[@]}"; do
+        commands+=("$program PW7" "$program PW7 --csv=dupes.csv" "$program PW7 --json=dupes.json")
+    done
+    time_side_by_side "$name" "$timed_runs" -- "${commands[@]}"
+    for program in "${programs[@]}"; do
+        where=$([ "$program" = "$pairscan" ] || echo ', baseline')
+        for offset in 1 2; do
+            format=$([ $offset = 1 ] && echo csv || echo json)
+            label=$(printf '%s export of %d M records (%.0f MB)' "${format^^}" \
+                $((records / 1000000)) "$(calculate "$(stat -c %s "sample.$format") / 1000000")")
+            add_export_row "$label$where" "$name" $((offset - 1)) $((index + offset)) $index \
+                "$program PW7 --$format=dupes.$format" "$table_bytes" "$records"
+        done
+        index=$((index + 3))
+    done
+    cd .. && rm -rf "$name"
 }
 
 measure_conversion 1000
 measure_conversion 5000
 measure_finder 1000000
 measure_finder 5000000
+measure_exports 5000000
 
 printf '%d cores usable; files in the page cache of %s; times are medians\n' "$(nproc)" \
     "$(df --output=fstype . | tail -1)"
@@ -139,4 +190,6 @@ printf 'From 1 M to 5 M entries, 5 times the input, the conversion takes %.1f ti
     "$(calculate "${conversion_seconds[1]} / ${conversion_seconds[0]}")"
 printf 'the dupe finder %.1f times. The conversion is timed inside the front end'"'"'s whole run, from\n' \
     "$(calculate "${finder_seconds[1]} / ${finder_seconds[0]}")"
-printf 'the creation of its table to the end mark, without the fixed waits around it.\n'
+printf 'the creation of its table to the end mark, without the fixed waits around it. An export is\n'
+printf 'timed as the run of the dupe finder that writes it less the same run without it, against cat\n'
+printf 'copying a file of its size.\n'
