@@ -15,15 +15,28 @@ bool holds_comma_or_quote(std::string_view pc_text)
     return false;
 }
 
+// True for a text that a spreadsheet would run as a formula: one that begins with =, +, - or
+// @. A tab or CR would do as well, but their bytes show as glyphs, so no field begins with one.
+bool reads_as_formula(std::string_view pc_text)
+{
+    return !pc_text.empty() &&
+           std::string_view("=+-@").find(pc_text.front()) != std::string_view::npos;
+}
+
 // PC text as a field in UTF-8: quoted when it holds a comma or a quote, its quotes doubled.
-// Its glyphs hold no CR or LF, so no other character asks for quotes.
+// Its glyphs hold no CR or LF, so no other character asks for quotes. A formula gets a leading
+// "'", which shows it as the text it is.
 void append_text_field(std::string& row, std::string_view pc_text)
 {
-    if (!holds_comma_or_quote(pc_text)) {
+    bool quoted = holds_comma_or_quote(pc_text);
+    if (quoted)
+        row += '"';
+    if (reads_as_formula(pc_text))
+        row += '\'';
+    if (!quoted) {
         append_glyphs_in_utf8(row, pc_text);
         return;
     }
-    row += '"';
     for (std::size_t quote = pc_text.find('"'); quote != std::string_view::npos;
          quote = pc_text.find('"')) {
         append_glyphs_in_utf8(row, pc_text.substr(0, quote + 1));

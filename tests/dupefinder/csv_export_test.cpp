@@ -38,7 +38,7 @@ TEST(CsvExport, WithoutGroupsHoldsTheHeaderRowAlone)
     EXPECT_EQ(csv_of(table, DupeGroups{}, KeepRule::newest), header_row);
 }
 
-TEST(CsvExport, TextsAreUtf8AndQuotedWhenTheyHoldACommaOrAQuote)
+TEST(CsvExport, TextsAreUtf8QuotedWhenTheyHoldACommaOrAQuoteAndNeverAFormula)
 {
     TemporaryDirectory directory;
     struct Case {
@@ -54,6 +54,16 @@ TEST(CsvExport, TextsAreUtf8AndQuotedWhenTheyHoldACommaOrAQuote)
         {"a\rb\nc", "a\u266ab\u25d9c"}, // control bytes show as their glyphs
         {"esc\x1b[2J", "esc\u2190[2J"},
         {"  leading", "  leading"},
+        // A spreadsheet would run these: a leading ' shows them as text.
+        {"=1+1", "'=1+1"},
+        {"=A(\"b\",c)", "\"'=A(\"\"b\"\",c)\""},
+        {"+1", "'+1"},
+        {"-=[ x ]=-", "'-=[ x ]=-"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "\u25cbx"}, // a tab byte shows as its glyph, which is no formula
+        {"a=b", "a=b"},
+        {" =b", " =b"},
+        {"'=b", "'=b"},
     };
     // Each text at most 10 characters, so that the area name holds it whole.
     for (const Case& c : cases) {

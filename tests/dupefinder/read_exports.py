@@ -18,6 +18,19 @@ def fail(message):
     sys.exit(1)
 
 
+TEXT_COLUMNS = ["name", "ext", "area_name", "description"]
+FORMULA_STARTS = ("=", "+", "-", "@", "\t", "\r")
+
+
+def without_formula_guard(row):
+    """The row's texts as they are stored: a leading ' before a formula's first character is
+    the guard that keeps a spreadsheet from running it."""
+    for column in TEXT_COLUMNS:
+        if row[column].startswith("'") and row[column][1:].startswith(FORMULA_STARTS):
+            row[column] = row[column][1:]
+    return row
+
+
 def member_of_row(row):
     """A CSV row with the types the JSON gives its member."""
     return {
@@ -113,7 +126,7 @@ with open(sys.argv[1], newline="", encoding="utf-8") as csv_file:
     reader = csv.DictReader(csv_file, strict=True)
     if reader.fieldnames != COLUMNS:
         fail(f"header {reader.fieldnames}")
-    rows = list(reader)
+    rows = [without_formula_guard(row) for row in reader]
 with open(sys.argv[2], encoding="utf-8") as json_file:
     document = json.load(json_file)
 
