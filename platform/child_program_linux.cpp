@@ -2,6 +2,7 @@
 
 #include "platform/directory_lock.h"
 #include "platform/files.h"
+#include "platform/path_identity.h"
 #include "platform/shared_screen.h"
 #include "platform/terminal.h"
 
@@ -14,7 +15,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -195,11 +195,9 @@ ChildEnd run_program_at_path(const std::string& program_path, const std::string&
 
 std::string program_beside_this_one(std::string_view program_name)
 {
-    std::vector<char> path(PATH_MAX + 1);
-    ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (length <= 0)
+    std::string own_file = this_program_path();
+    if (own_file.empty())
         return {};
-    std::string own_file(path.data(), static_cast<std::size_t>(length));
     return own_file.substr(0, own_file.rfind('/') + 1) + std::string(program_name);
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // Files that readers take for whole, named by a path: each is written under a temporary name
 // in the directory of its path, synced, and renamed to its path once its last byte is on
-// disk, so that the path only ever names a whole file.
+// disk, so that the path only ever names a whole file. Only a regular file at the path is
+// ever replaced or deleted.
+//
+// A temporary name is a dot, the file's name, ".pairscan-" and six letters or digits, such as
+// ".dupes.csv.pairscan-Ab3dE9": hidden, and of a form that no person or other tool chooses.
+// Where that would be longer than the directory allows a name to be, the file's name in it is
+// cut short.
 
 #include "platform/files.h"
+#include "platform/path_identity.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +21,10 @@
 struct WholeFile {
     File file;
     std::string path;           // the name it gets once whole
-    std::string temporary_path; // its name while it is written: the path, "-", six characters
+    std::string temporary_path; // its name while it is written, in the directory of its path
     int error_number = 0;
     std::uint64_t written_bytes = 0; // on the file, a failed write's first part included
 };
-
-// The directory part of a path ("." when it has none) and its last part.
-std::string directory_of(std::string_view path);
-std::string file_name_of(std::string_view path);
 
 // Created under its temporary name; when it cannot be, the file is not open and the error
 // number says why.
@@ -31,9 +34,10 @@ WholeFile create_whole_file(std::string_view path);
 bool write_to_whole_file(WholeFile& file, std::string_view bytes);
 
 // Synced, closed and renamed to its path, and its directory synced; false when any of it
-// failed, and then the temporary file is deleted.
+// failed, and then the temporary file is deleted. Something other than a regular file at the
+// path stays as it is (EISDIR for a directory, else EEXIST).
 bool put_whole_file_in_place(WholeFile& file);
 
-// Deletes the file of the path and the temporary files of it that interrupted runs left;
-// what cannot be deleted stays.
+// Deletes the regular file at the path and the temporary files of it that interrupted runs of
+// this user left; anything else stays, and so does what cannot be deleted.
 void remove_file_and_its_temporaries(std::string_view path);

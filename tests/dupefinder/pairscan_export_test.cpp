@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -226,7 +229,7 @@ TEST(PairscanExports, ASignalWhileAnExportIsWrittenLeavesNoPartOfItAndTheReportW
     write_file("out/dupes.json", "an earlier export");
     StartedProgram started = start_pairscan({"PW7", "--json=out/dupes.json"});
     // Its temporary file stands beside it, in out/.
-    signal_while_written(started, SIGTERM, "out", "dupes.json-");
+    signal_while_written(started, SIGTERM, "out", ".dupes.json.pairscan-");
     ProgramRun run = finish_pairscan(started);
     EXPECT_EQ(run.ending_signal, SIGTERM);
     EXPECT_TRUE(names_in("out").empty());
@@ -234,16 +237,58 @@ TEST(PairscanExports, ASignalWhileAnExportIsWrittenLeavesNoPartOfItAndTheReportW
     EXPECT_FALSE(file_exists("iname.fdx"));
 }
 
-TEST(PairscanExports, ARunRemovesTheTemporaryExportsThatAKilledRunLeft)
+TEST(PairscanExports, ARunRemovesOnlyTheTemporaryExportsThatAKilledRunOfItsUserLeft)
 {
     TemporaryDirectory directory;
     write_table({{.filename = "TWIN"}, {.filename = "TWIN"}});
     std::filesystem::create_directory("out");
-    write_file("out/dupes.csv-Ab3dE9", "half an export");
-    write_file("out/dupes.csv-notmine", "another file");
+    write_file("out/.dupes.csv.pairscan-Ab3dE9", "half an export");
+    write_file(".BBS_DIRS.DUP.pairscan-x0Y1z2", "half a report");
+    // The operator's own files, of names like those of temporary files.
+    const Lines kept = {"dupes.csv-backup", "dupes.txt-202406", ".dupes.csv.pairscan-Ab3dE",
+                        ".dupes.txt.pairscan-Ab3dE9"};
+    for (const std::string& name : kept)
+        write_file("out/" + name, "the operator's");
+    write_file("BBS_DIRS.DUP-OLD123", "the operator's");
+    std::filesystem::create_directory("out/.dupes.csv.pairscan-Dir123");
+    std::filesystem::create_symlink("../BBS_DIRS.DUP-OLD123", "out/.dupes.csv.pairscan-Link12");
     ProgramRun run = run_pairscan({"PW7", "--csv=out/dupes.csv"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(names_in("out"), (Lines{"dupes.csv", "dupes.csv-notmine"}));
+    Lines left = kept;
+    left.insert(left.end(),
+                {"dupes.csv", ".dupes.csv.pairscan-Dir123", ".dupes.csv.pairscan-Link12"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names_in("out"), left);
+    EXPECT_EQ(names_in("."), (Lines{"BBS_DIRS.DBF", "BBS_DIRS.DUP", "BBS_DIRS.DUP-OLD123",
+                                    "BBS_DIRS.LCK", "out"}));
+}
+
+TEST(PairscanExports, ARunLeavesTheTemporaryExportsOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TemporaryDirectory directory;
+    write_table({{.filename = "TWIN"}, {.filename = "TWIN"}});
+    write_file(".bbs_dupes.csv.pairscan-Ab3dE9", "another user's run");
+    ASSERT_EQ(chown(".bbs_dupes.csv.pairscan-Ab3dE9", 65534, 65534), 0);
+    EXPECT_EQ(run_pairscan({"PW7", "--csv=bbs_dupes.csv"}).exit_code, 0);
+    EXPECT_EQ(read_file(".bbs_dupes.csv.pairscan-Ab3dE9"), "another user's run");
+}
+
+TEST(PairscanExports, AnyNameThatTheFileSystemTakesIsWritten)
+{
+    TemporaryDirectory directory;
+    write_table(table_that_tells_the_rules_apart());
+    std::filesystem::create_directory("out");
+    for (std::size_t length : {250, 255}) {
+        SCOPED_TRACE(length);
+        std::string name = "bbs_" + std::string(length - 8, 'x') + ".csv";
+        ProgramRun run = run_pairscan({"PW7", "--csv=out/" + name, "--text=" + name});
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_EQ(names_in("out"), Lines{name});
+        EXPECT_TRUE(file_exists(name));
+        std::filesystem::remove("out/" + name);
+    }
 }
 
 TEST(PairscanExports, AfterAFailureNoExportOfAnEarlierRunIsLeft)

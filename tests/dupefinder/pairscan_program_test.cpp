@@ -129,7 +129,7 @@ std::vector<std::string> reports_left()
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.path().filename().string().starts_with("BBS_DIRS.DUP"))
+        if (entry.path().filename().string().find("BBS_DIRS.DUP") != std::string::npos)
             names.push_back(entry.path().filename().string());
     return names;
 }
@@ -228,7 +228,7 @@ TEST(PairscanProgram, ASignalWhileTheReportIsWrittenLeavesNoReportAtAll)
         SCOPED_TRACE(signal_number);
         write_file("BBS_DIRS.DUP", "an earlier report");
         StartedProgram started = start_pairscan({"PW7"});
-        signal_while_written(started, signal_number, ".", "BBS_DIRS.DUP-");
+        signal_while_written(started, signal_number, ".", ".BBS_DIRS.DUP.pairscan-");
         ProgramRun run = finish_pairscan(started);
         EXPECT_EQ(run.ending_signal, signal_number);
         EXPECT_TRUE(reports_left().empty());
@@ -240,7 +240,7 @@ TEST(PairscanProgram, ARunRemovesTheTemporaryReportThatAKilledRunLeft)
 {
     TemporaryDirectory directory;
     write_table_with_one_group();
-    write_file("BBS_DIRS.DUP-Ab3dE9", "half a report");
+    write_file(".BBS_DIRS.DUP.pairscan-Ab3dE9", "half a report");
     ProgramRun run = run_pairscan({"PW7"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(reports_left(), std::vector<std::string>{"BBS_DIRS.DUP"});
