@@ -1,11 +1,8 @@
 #include "common/export_options.h"
 
-#include "common/program_contract.h"
-#include "platform/files.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 struct FormatOption {
@@ -30,12 +27,6 @@ constexpr RuleName rule_names[] = {
     {KeepRule::largest, "largest"},
     {KeepRule::first_area, "first-area"},
 };
-
-// The files of the working directory that the runs themselves read or write: the table and
-// its backup, the report, the index, the lock and the dupe finder's program file.
-constexpr std::string_view own_file_names[] = {
-    table_dos_name,         report_file_name,   name_index_file_name, lock_file_name,
-    backup_table_file_name, stored_finder_name, runnable_finder_name};
 
 const FormatOption& format_option(ExportFormat format)
 {
@@ -79,20 +70,6 @@ std::string keep_rule_problem(std::string_view value, KeepRule& keep_rule)
     return {};
 }
 
-bool names_same_file(const std::string& first, const std::string& second)
-{
-    return std::filesystem::path(first).lexically_normal() ==
-           std::filesystem::path(second).lexically_normal();
-}
-
-// The run's own file that the path names, such as "BBS_DIRS.DBF"; empty for another path.
-std::string own_file_named(const std::string& path)
-{
-    for (std::string_view own_name : own_file_names)
-        if (names_working_file(path, own_name))
-            return upper_case_name(own_name);
-    return {};
-}
 } // namespace
 
 std::optional<KeepRule> keep_rule_named(std::string_view name)
@@ -129,25 +106,11 @@ bool take_export_argument(std::string_view argument, ExportOptions& exports, std
     return false;
 }
 
-std::string export_files_problem(const std::vector<ExportFile>& files)
+bool is_export_option(std::string_view argument)
 {
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        std::string option(option_of(file->format));
-        if (std::string own = own_file_named(file->path); !own.empty())
-            return option + "=" + file->path + " would replace " + own +
-                   ", which the run itself uses";
-        for (auto other = files.begin(); other != file; ++other)
-            if (names_same_file(other->path, file->path))
-                return std::string(option_of(other->format)) + " and " + option +
-                       " name the same file " + file->path;
-    }
-    return {};
-}
-
-bool names_working_file(std::string_view path, std::string_view dos_name)
-{
-    return upper_case_name(file_name_of(path)) == upper_case_name(dos_name) &&
-           is_working_directory(directory_of(path));
+    return argument == keep_option ||
+           std::any_of(std::begin(format_options), std::end(format_options),
+                       [&](const FormatOption& entry) { return entry.option == argument; });
 }
 
 std::vector<std::string> export_arguments(const ExportOptions& exports)

@@ -41,16 +41,14 @@ std::optional<KeepRule> keep_rule_named(std::string_view name);
 std::string_view keep_rule_name(KeepRule keep_rule);
 
 // Takes the argument into the exports when it is an export option ("--csv=FILE" or "--csv"
-// alone); false for another argument. A value that cannot be used (no file, a file that names
-// a directory, an unknown rule) leaves its one-line problem; an empty problem means none.
+// alone, which has no file); false for another argument. A value that cannot be used (no
+// file, a path that ends in a directory's name, an unknown rule) leaves its one-line problem;
+// an empty problem means none. What stands at the path is checked by export_files_problem
+// (common/export_targets.h).
 bool take_export_argument(std::string_view argument, ExportOptions& exports, std::string& problem);
 
-// The problem of the files together: two exports of one file, or an export over one of the
-// files of the working directory that the runs themselves use; empty when there is none.
-std::string export_files_problem(const std::vector<ExportFile>& files);
-
-// True when the path names the file of this DOS name in the working directory.
-bool names_working_file(std::string_view path, std::string_view dos_name);
+// True for an export option's name alone, such as "--csv": its value may be the next argument.
+bool is_export_option(std::string_view argument);
 
 // The arguments that ask pairscan for these exports: one a file, then the keep rule.
 std::vector<std::string> export_arguments(const ExportOptions& exports);

@@ -2,6 +2,8 @@
 
 #include "platform/whole_file.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string cannot_be_locked(const std::string& directory, const std::string& reason)
@@ -35,4 +37,14 @@ bool remove_old_reports()
     if (find_plain_file(report_file_name)) // the report under its name in another case
         delete_file(report_file_name);
     return !find_plain_file(report_file_name) && !is_directory(report_file_name);
+}
+
+bool is_names_mode_listing_name(std::string_view name)
+{
+    std::string upper = upper_case_name(name);
+    std::string_view first_four = std::string_view(upper).substr(0, 4);
+    std::string_view last_three =
+        std::string_view(upper).substr(upper.size() - std::min<std::size_t>(upper.size(), 3));
+    return first_four != "PAIR" && first_four != "BBS_" && last_three != "EXE" &&
+           last_three != "DIZ";
 }

@@ -52,6 +52,11 @@ constexpr std::string_view runnable_finder_name = "pairscan.exe";
 // listing directory holds no copy of it.
 constexpr std::string_view installed_finder_name = "pairscan";
 
+// Whether the names mode takes a plain file of the listing directory for a listing: not the
+// dupe finder's and the table's files (names beginning with PAIR or BBS_), nor program files
+// and file descriptions (names ending in EXE or DIZ), in any case.
+bool is_names_mode_listing_name(std::string_view name);
+
 // A place on the 80 x 25 text screen, counted from 1.
 struct ScreenPosition {
     int row;

@@ -13,8 +13,8 @@
 // and platform/ alone: the platform layer prints into the cells and holds the terminal's control
 // strings, so no file here writes a terminal sequence of its own.
 
+#include "common/export_options.h"
 #include "common/program_contract.h"
-#include "dupefinder/export_options.h"
 #include "dupefinder/status_display.h"
 #include "dupefinder/table_reader.h"
 

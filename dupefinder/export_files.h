@@ -3,9 +3,9 @@
 // report while the table is still bound; like the report, each appears under its name only
 // when it is whole.
 
+#include "common/export_options.h"
 #include "dupefinder/command_tail.h"
 #include "dupefinder/dupe_groups.h"
-#include "dupefinder/export_options.h"
 #include "dupefinder/table_reader.h"
 
 #include <functional>

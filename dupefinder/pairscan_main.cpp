@@ -1,8 +1,8 @@
 // pairscan: the dupe finder. Started by pruneway on the screen it shares, or from a shell.
 #include "common/program_contract.h"
 #include "common/project_version.h"
+#include "dupefinder/command_line.h"
 #include "dupefinder/dupe_finder_driver.h"
-#include "dupefinder/export_options.h"
 #include "dupefinder/interruption_guard.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
@@ -17,22 +17,25 @@
 #include <utility>
 
 namespace {
+constexpr std::string_view usage_text = "Usage: pairscan TAIL [EXPORT]...\n"
+                                        "       pairscan --help | --version\n";
+
 constexpr std::string_view help_text =
-    "Usage: pairscan TAIL [EXPORT]...\n"
-    "       pairscan --help | --version\n"
     "\n"
     "Finds the suspected duplicate files of the table BBS_DIRS.DBF in the working\n"
     "directory and writes them into the report BBS_DIRS.DUP.\n"
     "\n"
-    "The arguments, joined by blanks, form the command tail. It must hold the access\n"
-    "token PW7; the lower-case letters s, e and l anywhere in it choose the options:\n"
+    "The arguments that are no options (every option begins with --), joined by\n"
+    "blanks, form the command tail. It must hold the access token PW7; the lower-case\n"
+    "letters s, e and l anywhere in it choose the options:\n"
     "  s  short-name mode: names match on their first six characters\n"
     "  e  Epson printer codes in the report\n"
     "  l  LaserJet printer codes in the report (wins over e)\n"
     "\n"
-    "Exports of the report's groups, written after it; these arguments, before or\n"
-    "after the token, are not part of the tail:\n"
-    "  --csv=FILE   one row per suspect, with a header row\n"
+    "Exports of the report's groups, written after it; these options, before or\n"
+    "after the token, are not part of the tail (FILE may also be the next argument):\n"
+    "  --csv=FILE   one row per suspect, with a header row; a text that begins with\n"
+    "               =, +, -, @, a tab or CR gets a leading ', so it is no formula\n"
     "  --json=FILE  the groups, their totals and the areas\n"
     "  --text=FILE  the report's lines in UTF-8, then the totals and the areas\n"
     "  --keep=RULE  the copy of each group marked to keep: newest (the default),\n"
@@ -51,10 +54,10 @@ CalendarDate todays_date()
 
 // The screen pruneway shares, else the current line of a terminal that can rewrite it, else
 // lines of text.
-StatusDisplay choose_status_display()
+StatusDisplay choose_status_display(TextScreen* shared_screen)
 {
-    if (TextScreen* screen = attach_inherited_screen())
-        return status_on_shared_screen(*screen);
+    if (shared_screen != nullptr)
+        return status_on_shared_screen(*shared_screen);
     if (std::optional<TerminalLineControls> controls = terminal_line_controls(STDOUT_FILENO))
         return status_on_terminal_line(STDOUT_FILENO, std::move(*controls));
     return status_in_text_lines(STDOUT_FILENO);
@@ -74,17 +77,23 @@ int answer_on_standard_output(std::string_view answer)
 int main(int argument_count, char** arguments)
 {
     open_closed_standard_descriptors();
-    if (argument_count > 1 && std::string_view(arguments[1]) == "--help")
-        return answer_on_standard_output(help_text);
-    if (argument_count > 1 && std::string_view(arguments[1]) == "--version")
-        return answer_on_standard_output("pairscan " + std::string(project_version) + "\n");
-    CommandLine command_line = read_command_line(argument_count, arguments);
+    // pruneway hands its screen to the finder it starts, and has checked the exports against
+    // the listings that it read.
+    TextScreen* shared_screen = attach_inherited_screen();
+    CommandLine command_line = read_command_line(
+        argument_count, arguments,
+        shared_screen != nullptr ? ListingFilesCheck::by_front_end : ListingFilesCheck::here);
     if (!command_line.usage_problem.empty()) {
         write_message(STDERR_FILENO, command_line.usage_problem);
+        write_output(STDERR_FILENO, usage_text);
         return exit_code::usage_error;
     }
+    if (command_line.request == PairscanRequest::help)
+        return answer_on_standard_output(std::string(usage_text) + std::string(help_text));
+    if (command_line.request == PairscanRequest::version)
+        return answer_on_standard_output("pairscan " + std::string(project_version) + "\n");
     report_oversized_writes_as_errors();
-    StatusDisplay display = choose_status_display();
+    StatusDisplay display = choose_status_display(shared_screen);
     guard_against_interruption(display);
     DupeFinderSetup setup{todays_date(), free_space_bytes, std::move(command_line.exports)};
     if (display.output == StatusOutput::screen_cells)

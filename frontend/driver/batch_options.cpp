@@ -1,5 +1,6 @@
 #include "frontend/driver/batch_options.h"
 
+#include "common/export_targets.h"
 #include "frontend/listings/listing_reader.h"
 
 #include <algorithm>
@@ -236,18 +237,6 @@ std::vector<std::string> listing_list_of(const BatchOptions& options, int end)
     return listings;
 }
 
-// An export in the working directory under the name of a listing would replace it.
-std::string export_over_listing_problem(const ExportOptions& exports,
-                                        const std::vector<std::string>& listings)
-{
-    for (const ExportFile& file : exports.files)
-        for (const std::string& listing : listings)
-            if (names_working_file(file.path, listing))
-                return std::string(option_of(file.format)) + "=" + file.path +
-                       " would replace the listing " + listing;
-    return {};
-}
-
 } // namespace
 
 std::span<const BatchOptionName> batch_option_names()
@@ -319,6 +308,10 @@ bool runs_finder_alone(const BatchOptions& options)
 BatchRunOptions batch_run_options(const BatchOptions& options)
 {
     BatchRunOptions result;
+    if (runs_finder_alone(options)) {
+        result.usage_problem = export_over_listing_files_problem(options.exports.files);
+        return result;
+    }
     int end = options.end.value_or(0);
     if (options.naming_mode == NamingMode::dir_numbers && !options.end) {
         end = highest_dir_listing_number();
@@ -335,6 +328,6 @@ BatchRunOptions batch_run_options(const BatchOptions& options)
         options.naming_mode == NamingMode::dir_numbers ? options.start : 1);
     run.header_layout = options.header_layout;
     run.delete_listings = options.delete_listings;
-    result.usage_problem = export_over_listing_problem(options.exports, run.listing_list);
+    result.usage_problem = export_over_listing_problem(options.exports.files, run.listing_list);
     return result;
 }

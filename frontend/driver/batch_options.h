@@ -69,7 +69,8 @@ std::string option_text(BatchOption option);
 std::string take_batch_option(BatchOptions& options, BatchOption option, std::string_view value);
 
 // The problem of the options taken together (an option that has no use beside another one
-// that was given, two exports of one file, an export over a file the run uses), else empty.
+// that was given, an export where it may not be written: common/export_targets.h), else
+// empty.
 std::string batch_options_problem(const BatchOptions& options,
                                   const std::vector<BatchOption>& given);
 
@@ -79,7 +80,8 @@ bool runs_finder_alone(const BatchOptions& options);
 // The run options of a batch run that converts, its listing list read from the working
 // directory as the interactive run reads it; or the problem when the directory does not fit
 // the options: no DIRxx listing to end the range with, or an export that would replace a
-// listing of the run.
+// listing of the run. The dupe finder alone reads no listing and has no run options; its
+// exports may replace no file that a naming mode could take for a listing.
 struct BatchRunOptions {
     RunOptions run;
     std::string usage_problem;

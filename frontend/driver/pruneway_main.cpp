@@ -66,9 +66,7 @@ bool refused_by_lock(const DirectoryLock& lock)
 // touched, under the directory's lock.
 int run_batch_under_lock(const BatchOptions& batch)
 {
-    BatchRunOptions run;
-    if (!runs_finder_alone(batch))
-        run = batch_run_options(batch);
+    BatchRunOptions run = batch_run_options(batch);
     if (!run.usage_problem.empty())
         return refuse_usage(run.usage_problem);
     // Held to the end; the dupe finder that the run starts runs under it.

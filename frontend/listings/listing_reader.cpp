@@ -1,5 +1,6 @@
 #include "frontend/listings/listing_reader.h"
 
+#include "common/program_contract.h"
 #include "frontend/run_error.h"
 
 #include <algorithm>
@@ -138,18 +139,6 @@ std::string_view characters_from(std::string_view line, int column, std::size_t 
     return line.substr(start, count);
 }
 
-// Whether a name counts as a listing: the dupe finder's and the table's files do not, nor
-// program files and file descriptions.
-bool is_listing_name(const std::string& name)
-{
-    std::string upper = upper_case_name(name);
-    std::string_view first_four = std::string_view(upper).substr(0, 4);
-    std::string_view last_three =
-        std::string_view(upper).substr(upper.size() - std::min<std::size_t>(upper.size(), 3));
-    return first_four != "PAIR" && first_four != "BBS_" && last_three != "EXE" &&
-           last_three != "DIZ";
-}
-
 // The number that a name of the DIRxx mode stands for, in any case and without leading zeros;
 // 0 for another name.
 int dir_number_of(const std::string& name)
@@ -222,7 +211,7 @@ std::vector<std::string> scan_names_mode_listings()
     for (const std::string& name : list_plain_files()) {
         if (listings.size() == max_listings)
             break;
-        if (is_listing_name(name))
+        if (is_names_mode_listing_name(name))
             listings.push_back(name);
     }
     return listings;

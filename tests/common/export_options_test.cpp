@@ -1,10 +1,6 @@
 #include "common/export_options.h"
 
-#include "tests/support/temporary_directory.h"
-
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 // The exports that the arguments ask for, read back as pairscan reads them.
@@ -41,15 +37,4 @@ TEST(ExportArguments, NoExportAsksForNothing)
     EXPECT_TRUE(export_arguments({{}, KeepRule::largest}).empty());
 }
 
-TEST(NamesWorkingFile, ByItsDosNameInTheWorkingDirectoryOnly)
-{
-    TemporaryDirectory directory;
-    std::filesystem::create_directory("sub");
-    EXPECT_TRUE(names_working_file("dir5", "DIR5"));
-    EXPECT_TRUE(names_working_file("./Dir5", "dir5"));
-    EXPECT_TRUE(names_working_file("sub/../DIR5", "dir5"));
-    EXPECT_TRUE(names_working_file(directory.path() + "/dir5", "dir5"));
-    EXPECT_FALSE(names_working_file("sub/dir5", "dir5"));
-    EXPECT_FALSE(names_working_file("dir50", "dir5"));
-}
 } // namespace

@@ -81,4 +81,19 @@ TEST_F(BatchRunOptionsTest, AnExportMayNotReplaceAListingOfTheRun)
               "--json=games.lst would replace the listing GAMES.LST");
     EXPECT_EQ(batch_run_options(options_of({"--csv=out/dir2", "--text=dir6"})).usage_problem, "");
 }
+
+TEST_F(BatchRunOptionsTest, TheDupeFinderAloneKeepsItsExportsOffEveryFileTheNamesModeWouldRead)
+{
+    for (const char* name : {"DIR2", "GAMES.LST", "BBS_DUPES.CSV"})
+        write_file(name, "listing");
+    const std::string listing = ", which the names mode would read as a listing (export to a "
+                                "name that begins with BBS_, or elsewhere)";
+    EXPECT_EQ(batch_run_options(options_of({"--start=0", "--csv=dir2"})).usage_problem,
+              "--csv=dir2 would replace DIR2" + listing);
+    EXPECT_EQ(batch_run_options(options_of({"--start=0", "--text=./games.lst"})).usage_problem,
+              "--text=./games.lst would replace GAMES.LST" + listing);
+    EXPECT_EQ(batch_run_options(options_of({"--start=0", "--csv=BBS_DUPES.CSV", "--json=dir3"}))
+                  .usage_problem,
+              "");
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/temporary_directory.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -83,12 +84,13 @@ std::multiset<std::string> counted_names(const std::string& table)
     return names;
 }
 
-// Every file of the working directory with its bytes.
+// Every file of the working directory with its bytes; a directory as "a directory".
 std::map<std::string, std::string> directory_files()
 {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator("."))
-        files[entry.path().filename()] = read_file(entry.path().filename().string());
+        files[entry.path().filename()] =
+            entry.is_directory() ? "a directory" : read_file(entry.path().filename().string());
     return files;
 }
 
@@ -600,6 +602,11 @@ TEST(BatchRun, ALineAppendedToAListingBeingConvertedIsInTheTableOrTheListingIsKe
 // No lock file, no table, no output: the line is refused before anything is touched.
 TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
 {
+    TemporaryDirectory directory;
+    fs::create_directory("nodes");
+    ASSERT_EQ(mkfifo("nodes/nul", 0600), 0);
+    fs::create_symlink("/proc/self/fd/1", "nodes/out");
+    std::string installed_finder = fs::canonical(PRUNEWAY_PROGRAM).parent_path() / "pairscan";
     const std::vector<std::vector<std::string>> lines = {
         {"--nonsense"},
         {"extra"},
@@ -615,8 +622,14 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--json=BBS_DIRS.DBF"},
         {"--batch", "--start=4"}, // no DIRxx listing from 4 up, so no end
         {"--batch", "--no-finder", "--dupes-status"},
+        {"--batch", "--csv=nodes/nul"},
+        {"--batch", "--text=nodes/out"},
+        {"--batch", "--csv=/dev/null"},
+        {"--batch", "--json=nodes"},
+        {"--batch", "--start=0", "--csv=dir2"},
+        {"--batch", "--csv=" + installed_finder},
+        {"--batch", "--csv", "x.csv", "--text=" + directory.path() + "/x.csv"},
     };
-    TemporaryDirectory directory;
     write_file("DIR2", listing(2, 11));
     write_file("BBS_DIRS.DBF", "an earlier table");
     store_the_dupe_finder();
@@ -633,6 +646,8 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
                   "       pruneway --help | --version\n");
         EXPECT_EQ(directory_files(), before);
     }
+    EXPECT_TRUE(fs::is_fifo("nodes/nul"));
+    EXPECT_TRUE(fs::is_symlink("nodes/out"));
 }
 
 // A line that cannot be written ends the run at once, with the reason on standard error when

@@ -90,11 +90,11 @@ Lines rows_kept_by(char rule_letter)
 Lines read_back_with_python()
 {
     return command_output_lines(std::string(EXPORT_READER_PYTHON) + " " + EXPORT_READER_SCRIPT +
-                                " dupes.csv dupes.json BBS_DIRS.DUP dupes.txt 2>&1");
+                                " bbs_dupes.csv bbs_dupes.json BBS_DIRS.DUP bbs_dupes.txt 2>&1");
 }
 
-const std::vector<std::string> all_three_exports = {"--csv=dupes.csv", "--json=dupes.json",
-                                                    "--text=dupes.txt"};
+const std::vector<std::string> all_three_exports = {"--csv=bbs_dupes.csv", "--json=bbs_dupes.json",
+                                                    "--text=bbs_dupes.txt"};
 
 std::vector<std::string> with(std::vector<std::string> arguments,
                               const std::vector<std::string>& more)
@@ -146,8 +146,9 @@ TEST(PairscanExports, TheSameFilesWhetherTheOptionsComeBeforeOrAfterTheToken)
     auto files_after_the_token = files_in(".");
     const std::vector<std::string> argument_lists[] = {
         with(all_three_exports, {"PW7s"}),
-        {"--text=dupes.txt", "s", "--csv=dupes.csv", "PW7", "--json=dupes.json"},
-        {"--csv=dupes.csv", "PW7", "--keep=newest", "s", "--json=dupes.json", "--text=dupes.txt"},
+        {"--text=bbs_dupes.txt", "s", "--csv=bbs_dupes.csv", "PW7", "--json=bbs_dupes.json"},
+        {"--csv=bbs_dupes.csv", "PW7", "--keep=newest", "s", "--json=bbs_dupes.json",
+         "--text=bbs_dupes.txt"},
     };
     for (const std::vector<std::string>& arguments : argument_lists) {
         SCOPED_TRACE(arguments.front());
@@ -178,8 +179,8 @@ TEST(PairscanExports, TheTextExportHasNoPrinterCodes)
 {
     TemporaryDirectory directory;
     write_table(table_that_tells_the_rules_apart());
-    ASSERT_EQ(run_pairscan({"PW7l", "--text=dupes.txt"}).exit_code, 0);
-    std::string text = read_file("dupes.txt");
+    ASSERT_EQ(run_pairscan({"PW7l", "--text=bbs_dupes.txt"}).exit_code, 0);
+    std::string text = read_file("bbs_dupes.txt");
     EXPECT_EQ(text.rfind("Duplicate suspects - generated  " + todays_date_text() + "\n\n", 0), 0u);
     EXPECT_EQ(text.find('\x1B'), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
@@ -295,23 +296,23 @@ TEST(PairscanExports, AfterAFailureNoExportOfAnEarlierRunIsLeft)
 {
     TemporaryDirectory directory;
     write_file("BBS_DIRS.DBF", "not a table");
-    write_file("dupes.csv", "an earlier export");
-    ProgramRun run = run_pairscan({"PW7", "--csv=dupes.csv"});
+    write_file("bbs_dupes.csv", "an earlier export");
+    ProgramRun run = run_pairscan({"PW7", "--csv=bbs_dupes.csv"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_FALSE(file_exists("dupes.csv"));
+    EXPECT_FALSE(file_exists("bbs_dupes.csv"));
 }
 
 TEST(PairscanExports, AnExportThatCannotBeCreatedIsNamedWithItsReasonTheOthersAreWritten)
 {
     TemporaryDirectory directory;
     write_table(table_that_tells_the_rules_apart());
-    ProgramRun run = run_pairscan({"PW7", "--csv=missing/dupes.csv", "--text=dupes.txt"});
+    ProgramRun run = run_pairscan({"PW7", "--csv=missing/dupes.csv", "--text=bbs_dupes.txt"});
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.output, "Indexing....\nSuspect: ...\n2 Suspects to BBS_DIRS.DUP\n");
     EXPECT_EQ(
         run.errors,
         "pairscan: cannot write the CSV export missing/dupes.csv: No such file or directory\n");
-    EXPECT_TRUE(file_exists("dupes.txt"));
+    EXPECT_TRUE(file_exists("bbs_dupes.txt"));
     EXPECT_TRUE(file_exists("BBS_DIRS.DUP"));
 }
 
@@ -320,30 +321,57 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
     TemporaryDirectory directory;
     write_table(table_that_tells_the_rules_apart());
     write_file("BBS_DIRS.DUP", "an earlier report");
-    write_file("dupes.csv", "an earlier export");
+    write_file("bbs_dupes.csv", "an earlier export");
+    write_file("DIR1", "a listing");
+    std::filesystem::create_directory("sub");
+    ASSERT_EQ(mkfifo("nul", 0600), 0);
+    std::filesystem::create_symlink("/proc/self/fd/1", "out");
     auto files_before = files_in(".");
+    Lines names_before = names_in(".");
+    std::string program = std::filesystem::canonical(PAIRSCAN_PROGRAM).string();
+    std::string program_bytes = read_file(program);
     struct Case {
         std::vector<std::string> arguments;
-        const char* problem;
+        std::string problem;
     };
     const Case cases[] = {
-        {{"PW7", "--keep=oldest", "--csv=dupes.csv"},
+        {{"PW7", "--keep=oldest", "--csv=bbs_dupes.csv"},
          "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
         {{"--csv=", "PW7"}, "--csv needs a file: --csv=FILE"},
         {{"PW7", "--json"}, "--json needs a file: --json=FILE"},
-        {{"PW7", "--csv=dupes.csv", "--text=./dupes.csv"},
-         "--csv and --text name the same file ./dupes.csv"},
+        {{"PW7", "--csv=bbs_dupes.csv", "--text=./bbs_dupes.csv"},
+         "--csv and --text name the same file ./bbs_dupes.csv"},
+        {{"PW7", "--csv", "bbs_x.csv", "--json=" + directory.path() + "/bbs_x.csv"},
+         "--csv and --json name the same file " + directory.path() + "/bbs_x.csv"},
         {{"PW7", "--csv=BBS_DIRS.dbf"},
          "--csv=BBS_DIRS.dbf would replace BBS_DIRS.DBF, which the run itself uses"},
         {{"--keep=oldest"}, "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
+        // Its letters would make the tail ask for short names and Epson codes.
+        {{"PW7", "--txt=/var/tmp/dupes.txt"}, "unknown option '--txt'"},
+        {{"PW7", "--csv=nul"}, "--csv=nul is a FIFO, not a regular file"},
+        {{"PW7", "--text=out"}, "--text=out is a symbolic link, not a regular file"},
+        {{"PW7", "--csv=/dev/null"}, "--csv=/dev/null is a device, not a regular file"},
+        {{"PW7", "--json=sub"}, "--json=sub names a directory, not a file"},
+        {{"PW7", "--csv=dir1"},
+         "--csv=dir1 would replace DIR1, which the names mode would read as a listing (export to "
+         "a name that begins with BBS_, or elsewhere)"},
+        {{"PW7", "--csv=" + program},
+         "--csv=" + program + " would replace " + program + ", which the run itself uses"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
         ProgramRun run = run_pairscan(c.arguments);
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.errors, "pairscan: " + std::string(c.problem) + "\n");
+        EXPECT_EQ(run.errors, "pairscan: " + c.problem +
+                                  "\n"
+                                  "Usage: pairscan TAIL [EXPORT]...\n"
+                                  "       pairscan --help | --version\n");
         EXPECT_EQ(files_in("."), files_before);
+        EXPECT_EQ(names_in("."), names_before);
     }
+    EXPECT_TRUE(std::filesystem::is_fifo("nul"));
+    EXPECT_TRUE(std::filesystem::is_symlink("out"));
+    EXPECT_EQ(read_file(program), program_bytes);
 }
 } // namespace

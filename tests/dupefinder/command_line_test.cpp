@@ -1,4 +1,4 @@
-#include "dupefinder/export_options.h"
+#include "dupefinder/command_line.h"
 
 #include "tests/support/temporary_directory.h"
 
@@ -7,10 +7,12 @@
 #include <filesystem>
 
 namespace {
-CommandLine command_line_of(std::vector<const char*> arguments)
+CommandLine command_line_of(std::vector<const char*> arguments,
+                            ListingFilesCheck listing_files_check = ListingFilesCheck::here)
 {
     arguments.insert(arguments.begin(), "pairscan");
-    return read_command_line(static_cast<int>(arguments.size()), arguments.data());
+    return read_command_line(static_cast<int>(arguments.size()), arguments.data(),
+                             listing_files_check);
 }
 
 std::vector<std::pair<ExportFormat, std::string>> files_of(const CommandLine& line)
@@ -43,11 +45,14 @@ const SplitCase split_cases[] = {
     {{"PW7", "--csv=old.csv", "--csv=new.csv"}, " PW7", {{csv, "new.csv"}}, KeepRule::newest},
     {{"PW7", "--keep=largest", "--keep=newest"}, " PW7", {}, KeepRule::newest},
     {{"PW7", "--csv=a=b.csv"}, " PW7", {{csv, "a=b.csv"}}, KeepRule::newest},
-    // Arguments that only look like export options stay in the tail.
-    {{"PW7", "--csvs=x", "--keeps", "-csv=x", "x--csv=y"},
-     " PW7 --csvs=x --keeps -csv=x x--csv=y",
-     {},
-     KeepRule::newest},
+    // The value may be the next argument, as getopt_long takes it.
+    {{"--csv", "sales.csv", "PW7s", "--keep", "largest", "--json", "--text=x"},
+     " PW7s",
+     {{csv, "sales.csv"}, {json, "--text=x"}},
+     KeepRule::largest},
+    {{"--json", "PW7"}, "", {{json, "PW7"}}, KeepRule::newest},
+    // Arguments that do not begin with "--" stay in the tail.
+    {{"PW7", "-csv=x", "x--csv=y", "-", "-l"}, " PW7 -csv=x x--csv=y - -l", {}, KeepRule::newest},
 };
 
 TEST(CommandLine, ExportOptionsAreTakenOutBeforeTheTailIsFormed)
@@ -71,10 +76,16 @@ struct ProblemCase {
 const ProblemCase problem_cases[] = {
     {{"PW7", "--keep=oldest"}, "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
     {{"PW7", "--keep=Newest"}, "unknown keep rule 'Newest': --keep=newest, largest or first-area"},
-    {{"--keep", "PW7"}, "--keep needs a rule: --keep=newest, largest or first-area"},
+    {{"PW7", "--keep"}, "--keep needs a rule: --keep=newest, largest or first-area"},
     {{"PW7", "--keep="}, "--keep needs a rule: --keep=newest, largest or first-area"},
     {{"PW7", "--csv="}, "--csv needs a file: --csv=FILE"},
-    {{"--json", "PW7"}, "--json needs a file: --json=FILE"},
+    {{"PW7", "--json"}, "--json needs a file: --json=FILE"},
+    // A mistyped option is no part of the tail, where its letters would choose options.
+    {{"PW7", "--txt=/var/tmp/dupes.txt"}, "unknown option '--txt'"},
+    {{"PW7", "--csvs=x"}, "unknown option '--csvs'"},
+    {{"--keeps", "PW7"}, "unknown option '--keeps'"},
+    {{"PW7", "--"}, "unknown option '--'"},
+    {{"PW7", "--help=all"}, "--help takes no value"},
     {{"PW7", "--text=out/"}, "--text=out/ names a directory, not a file"},
     {{"PW7", "--csv=.."}, "--csv=.. names a directory, not a file"},
     {{"PW7", "--csv=dupes", "--json=./dupes"}, "--csv and --json name the same file ./dupes"},
@@ -99,7 +110,7 @@ const ProblemCase problem_cases[] = {
      "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
 };
 
-TEST(CommandLine, ABadExportOptionIsAProblemNamedInOneLine)
+TEST(CommandLine, ABadOptionIsAProblemNamedInOneLine)
 {
     TemporaryDirectory directory;
     std::filesystem::create_directory("sub");
@@ -115,5 +126,38 @@ TEST(CommandLine, TheRunsOwnNamesInAnotherDirectoryAreFreeForExports)
     EXPECT_EQ(line.usage_problem, "");
     EXPECT_EQ(files_of(line), (std::vector<std::pair<ExportFormat, std::string>>{
                                   {csv, "sub/BBS_DIRS.DBF"}, {json, "BBS_DIRS.JSON"}}));
+}
+
+TEST(CommandLine, HelpAndVersionAreAskedForAnywhereInTheLine)
+{
+    TemporaryDirectory directory;
+    EXPECT_EQ(command_line_of({"--help"}).request, PairscanRequest::help);
+    EXPECT_EQ(command_line_of({"PW7", "--help"}).request, PairscanRequest::help);
+    EXPECT_EQ(command_line_of({"PW7", "--version"}).request, PairscanRequest::version);
+    EXPECT_EQ(command_line_of({"PW7"}).request, PairscanRequest::run);
+    EXPECT_EQ(command_line_of({"--help", "--txt=x"}).usage_problem, "unknown option '--txt'");
+}
+
+TEST(CommandLine, AloneItKeepsTheExportsOffEveryFileThatANamingModeTakesForAListing)
+{
+    TemporaryDirectory directory;
+    for (const char* name : {"DIR1", "notes.txt", "BBS_DUPES.CSV"})
+        write_file(name, "x");
+    const ProblemCase over_listings[] = {
+        {{"PW7", "--csv=dir1"},
+         "--csv=dir1 would replace DIR1, which the names mode would read as a listing (export "
+         "to a name that begins with BBS_, or elsewhere)"},
+        {{"--text=./notes.txt", "PW7"},
+         "--text=./notes.txt would replace notes.txt, which the names mode would read as a "
+         "listing (export to a name that begins with BBS_, or elsewhere)"},
+    };
+    for (const ProblemCase& over_listing : over_listings) {
+        EXPECT_EQ(command_line_of(over_listing.arguments).usage_problem, over_listing.problem);
+        EXPECT_EQ(
+            command_line_of(over_listing.arguments, ListingFilesCheck::by_front_end).usage_problem,
+            "");
+    }
+    EXPECT_EQ(command_line_of({"PW7", "--csv=BBS_DUPES.CSV", "--json=dupes.json"}).usage_problem,
+              "");
 }
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// pairscan's command line: --help, --version and the export options
+// (common/export_options.h), each with its value in the same argument (--csv=FILE) or in the
+// next one (--csv FILE), anywhere in the line. They are taken out of the arguments before the
+// command tail is formed from the others, so that no letter of theirs counts as an option
+// letter of the tail; any other argument that begins with "--" is a usage problem, so that a
+// mistyped option never turns into option letters either.
+
+#include "common/export_options.h"
+
+#include <string>
+
+enum class PairscanRequest { run, help, version };
+
+// Whether the files of the listing directory that a naming mode could take for listings are
+// checked here (pairscan alone) or were checked by the front end that started the run against
+// the listings it read.
+enum class ListingFilesCheck { here, by_front_end };
+
+// Owned by pairscan's main.
+struct CommandLine {
+    PairscanRequest request = PairscanRequest::run;
+    std::string command_tail; // formed from the other arguments as DOS would hand them over
+    ExportOptions exports;
+    std::string usage_problem; // one line naming what is wrong; empty when the line is sound
+};
+
+// The arguments after the program's name, split into the options and the tail. An unknown
+// option, an option without a value, an unknown keep rule or an export where it may not be
+// written (common/export_targets.h) is a usage problem.
+CommandLine read_command_line(int argument_count, const char* const* arguments,
+                              ListingFilesCheck listing_files_check);
