@@ -84,6 +84,7 @@ std::string run_file_problem(const PathIdentity& identity, const std::vector<Run
             return "would replace " + run_file.shown_name + ", which the run itself uses";
     return {};
 }
+
 // The problem of an export over one of the named files of the working directory, in the
 // words that the file's name is given.
 template <typename Words>

@@ -8,6 +8,7 @@
 #include "tests/support/temporary_directory.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -606,8 +607,14 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
     fs::create_directory("nodes");
     ASSERT_EQ(mkfifo("nodes/nul", 0600), 0);
     fs::create_symlink("/proc/self/fd/1", "nodes/out");
-    std::string installed_finder = fs::canonical(PRUNEWAY_PROGRAM).parent_path() / "pairscan";
-    const std::vector<std::vector<std::string>> lines = {
+    // A device of the test's own, never the system's, which a failure would replace.
+    bool device_made = mknod("nodes/null", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    // A copy of the program stands for the installed one, whose pairscan a failure would
+    // overwrite.
+    fs::create_directory("bin");
+    fs::copy_file(PRUNEWAY_PROGRAM, "bin/pruneway");
+    std::string program = directory.path() + "/bin/pruneway";
+    std::vector<std::vector<std::string>> lines = {
         {"--nonsense"},
         {"extra"},
         {"--batch", "extra"},
@@ -624,18 +631,20 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--no-finder", "--dupes-status"},
         {"--batch", "--csv=nodes/nul"},
         {"--batch", "--text=nodes/out"},
-        {"--batch", "--csv=/dev/null"},
         {"--batch", "--json=nodes"},
         {"--batch", "--start=0", "--csv=dir2"},
-        {"--batch", "--csv=" + installed_finder},
+        {"--batch", "--csv=bin/pairscan"},
+        {"--batch", "--csv=" + program},
         {"--batch", "--csv", "x.csv", "--text=" + directory.path() + "/x.csv"},
     };
+    if (device_made)
+        lines.push_back({"--batch", "--csv=nodes/null"});
     write_file("DIR2", listing(2, 11));
     write_file("BBS_DIRS.DBF", "an earlier table");
     store_the_dupe_finder();
     std::map<std::string, std::string> before = directory_files();
     for (const std::vector<std::string>& line : lines) {
-        ProgramRun run = run_program(PRUNEWAY_PROGRAM, line, as_a_scheduled_job);
+        ProgramRun run = run_program(program, line, as_a_scheduled_job);
         SCOPED_TRACE(line.back());
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.output, "");
@@ -648,6 +657,9 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
     }
     EXPECT_TRUE(fs::is_fifo("nodes/nul"));
     EXPECT_TRUE(fs::is_symlink("nodes/out"));
+    EXPECT_TRUE(!device_made || fs::is_character_file("nodes/null"));
+    EXPECT_EQ(read_file(program), read_file(PRUNEWAY_PROGRAM));
+    EXPECT_FALSE(fs::exists("bin/pairscan"));
 }
 
 // A line that cannot be written ends the run at once, with the reason on standard error when

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -270,10 +271,14 @@ TEST(PairscanExports, ARunLeavesTheTemporaryExportsOfAnotherUser)
         GTEST_SKIP() << "only root can give a file to another user";
     TemporaryDirectory directory;
     write_table({{.filename = "TWIN"}, {.filename = "TWIN"}});
-    write_file(".bbs_dupes.csv.pairscan-Ab3dE9", "another user's run");
-    ASSERT_EQ(chown(".bbs_dupes.csv.pairscan-Ab3dE9", 65534, 65534), 0);
+    // As a killed run of the user nobody would have left it, and as a file of that user.
+    for (const char* name : {".bbs_dupes.csv.pairscan-Ab3dE9", "bbs_dupes.csv-Ab3dE9"}) {
+        write_file(name, "another user's");
+        ASSERT_EQ(chown(name, 65534, 65534), 0);
+    }
     EXPECT_EQ(run_pairscan({"PW7", "--csv=bbs_dupes.csv"}).exit_code, 0);
-    EXPECT_EQ(read_file(".bbs_dupes.csv.pairscan-Ab3dE9"), "another user's run");
+    EXPECT_EQ(read_file(".bbs_dupes.csv.pairscan-Ab3dE9"), "another user's");
+    EXPECT_EQ(read_file("bbs_dupes.csv-Ab3dE9"), "another user's");
 }
 
 TEST(PairscanExports, AnyNameThatTheFileSystemTakesIsWritten)
@@ -324,17 +329,22 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
     write_file("bbs_dupes.csv", "an earlier export");
     write_file("DIR1", "a listing");
     std::filesystem::create_directory("sub");
-    ASSERT_EQ(mkfifo("nul", 0600), 0);
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
     std::filesystem::create_symlink("/proc/self/fd/1", "out");
+    // A device of the test's own, never the system's, which a failure would replace.
+    bool device_made = mknod("nul", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    // A copy of the program stands for the installed one, which a failure would overwrite.
+    std::filesystem::create_directory("bin");
+    std::filesystem::copy_file(PAIRSCAN_PROGRAM, "bin/pairscan");
+    std::string program = std::filesystem::canonical("bin/pairscan").string();
+    std::string program_bytes = read_file(program);
     auto files_before = files_in(".");
     Lines names_before = names_in(".");
-    std::string program = std::filesystem::canonical(PAIRSCAN_PROGRAM).string();
-    std::string program_bytes = read_file(program);
     struct Case {
         std::vector<std::string> arguments;
         std::string problem;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {{"PW7", "--keep=oldest", "--csv=bbs_dupes.csv"},
          "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
         {{"--csv=", "PW7"}, "--csv needs a file: --csv=FILE"},
@@ -348,19 +358,23 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
         {{"--keep=oldest"}, "unknown keep rule 'oldest': --keep=newest, largest or first-area"},
         // Its letters would make the tail ask for short names and Epson codes.
         {{"PW7", "--txt=/var/tmp/dupes.txt"}, "unknown option '--txt'"},
-        {{"PW7", "--csv=nul"}, "--csv=nul is a FIFO, not a regular file"},
+        {{"PW7", "--csv=pipe"}, "--csv=pipe is a FIFO, not a regular file"},
         {{"PW7", "--text=out"}, "--text=out is a symbolic link, not a regular file"},
-        {{"PW7", "--csv=/dev/null"}, "--csv=/dev/null is a device, not a regular file"},
         {{"PW7", "--json=sub"}, "--json=sub names a directory, not a file"},
         {{"PW7", "--csv=dir1"},
          "--csv=dir1 would replace DIR1, which the names mode would read as a listing (export to "
          "a name that begins with BBS_, or elsewhere)"},
         {{"PW7", "--csv=" + program},
          "--csv=" + program + " would replace " + program + ", which the run itself uses"},
+        {{"PW7", "--csv=bin/pruneway"},
+         "--csv=bin/pruneway would replace " + std::filesystem::canonical("bin").string() +
+             "/pruneway, which the run itself uses"},
     };
+    if (device_made)
+        cases.push_back({{"PW7", "--csv=nul"}, "--csv=nul is a device, not a regular file"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
-        ProgramRun run = run_pairscan(c.arguments);
+        ProgramRun run = run_program(program, c.arguments);
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, "pairscan: " + c.problem +
@@ -370,8 +384,9 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
         EXPECT_EQ(files_in("."), files_before);
         EXPECT_EQ(names_in("."), names_before);
     }
-    EXPECT_TRUE(std::filesystem::is_fifo("nul"));
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
     EXPECT_TRUE(std::filesystem::is_symlink("out"));
+    EXPECT_TRUE(!device_made || std::filesystem::is_character_file("nul"));
     EXPECT_EQ(read_file(program), program_bytes);
 }
 } // namespace
