@@ -10,7 +10,9 @@
 // its number modulo slot_count: make(piece, slot) fills the slot on a worker, take(slot) uses it on
 // the calling thread, and a slot is filled anew only once its piece has been taken. When take
 // returns false no later piece is taken. Without workers the calling thread makes each piece
-// just before it takes it, in its only slot.
+// just before it takes it, in its only slot; a worker whose thread cannot be started leaves
+// fewer, down to none. An exception of make on a worker ends the work and is thrown on the
+// calling thread.
 void make_and_take_in_order(std::size_t piece_count, int worker_count, std::size_t slot_count,
                             const std::function<void(std::size_t piece, std::size_t slot)>& make,
                             const std::function<bool(std::size_t slot)>& take);

@@ -21,6 +21,8 @@ constexpr int listing_changed = 55;
 // A file could not be opened, created, read, written, renamed or deleted, or the dupe finder
 // could not be started.
 constexpr int file_access_error = 75;
+// A thread that converted listings ahead failed: its memory ran out, or anything else.
+constexpr int out_of_memory = 7, internal_error = 51;
 } // namespace error_number
 
 struct RunError {

@@ -8,7 +8,9 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -66,6 +68,7 @@ struct AheadState {
     PartTask next_task;
     std::size_t settled_listings = 0; // the writer takes no more of these listings' logs
     bool stopping = false;
+    std::exception_ptr failure; // of a worker or of the counting: it ends the read-ahead
     std::vector<Worker> workers;
 
     std::vector<std::jthread> threads; // last: they end before the rest goes
@@ -95,6 +98,32 @@ AheadState::~AheadState()
 }
 
 namespace {
+
+// A worker's or the counting's exception ends the read-ahead: the workers stop, and the writer
+// raises it where it waits.
+void end_by_failure(AheadState& state, std::exception_ptr failure)
+{
+    {
+        std::lock_guard lock(state.mutex);
+        if (!state.failure)
+            state.failure = std::move(failure);
+        state.stopping = true;
+    }
+    wake_every_worker(state);
+    state.writer_wakeup.notify_all();
+}
+
+// The failure as the run-time error that ends the run on the writer's thread.
+[[noreturn]] void raise_failure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        raise_run_error(error_number::out_of_memory);
+    } catch (...) {
+        raise_run_error(error_number::internal_error);
+    }
+}
 
 // The next part for a worker, in listing order; none when every listing is taken. A listing
 // is taken once its parts are counted.
@@ -128,7 +157,7 @@ PartLog* take_part(AheadState& state, Worker& worker)
 // Counts the parts of every listing in turn by its size, ahead of the workers: one for a
 // listing that is not there. Each listing counted wakes one worker that waits for it, which
 // keeps the counting quick while many wait at the start; the last wakes them all.
-void count_parts(AheadState& state)
+void count_every_part(AheadState& state)
 {
     for (const ListingEntry& entry : state.listings) {
         std::optional<std::uint64_t> size_bytes = file_size(listing_file_name(entry.name));
@@ -141,6 +170,15 @@ void count_parts(AheadState& state)
         state.task_wakeup.notify_one();
     }
     state.task_wakeup.notify_all();
+}
+
+void count_parts(AheadState& state)
+{
+    try {
+        count_every_part(state);
+    } catch (...) {
+        end_by_failure(state, std::current_exception());
+    }
 }
 
 bool is_given_up(const AheadState& state, const PartTask& task)
@@ -240,18 +278,23 @@ void run_worker(AheadState& state, Worker& worker)
         while (PartLog* log = take_part(state, worker))
             convert_part(state, *log);
     } catch (const ConversionStopped&) {
+    } catch (...) {
+        end_by_failure(state, std::current_exception());
     }
 }
 
 // The writer's side.
 
-// The first part log, once it has a segment to play back or is done.
+// The first part log, once it has a segment to play back or is done; the read-ahead's failure
+// instead, once there is one.
 PartLog& first_log(AheadState& state, std::unique_lock<std::mutex>& lock)
 {
     state.writer_wakeup.wait(lock, [&] {
-        return !state.logs.empty() &&
-               (!state.logs.front().segments.empty() || state.logs.front().result);
+        return state.failure || (!state.logs.empty() && (!state.logs.front().segments.empty() ||
+                                                         state.logs.front().result));
     });
+    if (state.failure)
+        raise_failure(state.failure);
     return state.logs.front();
 }
 
@@ -262,7 +305,7 @@ void give_back(PartLog& log, LogSegment* segment)
 }
 
 // The writer takes no more of the listing's logs: the parts still being converted are given
-// up, and every log of the listing is dropped.
+// up, and every log of the listing is dropped. After a failure the logs stay for the end.
 void settle_listing(AheadState& state, std::size_t listing)
 {
     std::unique_lock lock(state.mutex);
@@ -270,7 +313,10 @@ void settle_listing(AheadState& state, std::size_t listing)
     if (!state.logs.empty() && state.logs.front().task.listing == listing)
         wake_every_worker(state);
     while (!state.logs.empty() && state.logs.front().task.listing == listing) {
-        state.writer_wakeup.wait(lock, [&] { return state.logs.front().result.has_value(); });
+        state.writer_wakeup.wait(
+            lock, [&] { return state.failure || state.logs.front().result.has_value(); });
+        if (state.failure)
+            return;
         PartLog& log = state.logs.front();
         for (LogSegment* segment : log.segments)
             give_back(log, segment);
@@ -403,13 +449,23 @@ ConversionAhead start_conversion_ahead(std::vector<ListingEntry> listings, Namin
     state.part_bytes = threads.part_bytes;
     state.table = file_stamp(table.file);
     state.workers = std::vector<Worker>(static_cast<std::size_t>(threads.workers));
-    state.threads.push_back(start_background_thread([&state] { count_parts(state); }));
+    state.threads.reserve(state.workers.size() + 1);
+    std::jthread counting = start_background_thread([&state] { count_parts(state); });
+    if (!counting.joinable())
+        return {};
+    state.threads.push_back(std::move(counting));
     for (Worker& worker : state.workers) {
         for (LogSegment& segment : worker.segments)
             worker.free_segments.push_back(&segment);
-        state.threads.push_back(
-            start_background_thread([&state, &worker] { run_worker(state, worker); }));
+        std::jthread thread =
+            start_background_thread([&state, &worker] { run_worker(state, worker); });
+        if (thread.joinable())
+            state.threads.push_back(std::move(thread));
     }
+    // A worker whose thread did not start takes no part; without any the writer converts every
+    // listing itself.
+    if (state.threads.size() == 1)
+        return {};
     return ahead;
 }
 

@@ -37,12 +37,16 @@ struct ConversionAhead {
 };
 
 // Starts the workers on the listings, which stay as given until the conversion ends; the
-// table is the one that the writer appends to.
+// table is the one that the writer appends to. Workers whose threads cannot be started are
+// left out; with none left, or without the thread that counts the listings' parts, there are
+// no workers (no state).
 ConversionAhead start_conversion_ahead(std::vector<ListingEntry> listings, NamingMode naming_mode,
                                        const HeaderLayout& layout, const ConversionThreads& threads,
                                        const TableWriter& table);
 
 // Converts the next listing into the table as convert_listing does, reporting to the progress
 // sink: by playing back its log, or by converting it here. Listings are taken in their order.
+// An exception on a worker ends the conversion with the listing's run-time error out_of_memory
+// (memory ran out) or internal_error (anything else).
 ListingResult take_converted_listing(ConversionAhead& ahead, TableWriter& writer,
                                      const ProgressSink& progress);

@@ -1,17 +1,20 @@
 // The listing loop with workers that convert the listings ahead against the same loop without
 // them: the same table, screen, reports and files left, on the example sets, on very many
 // listings, on one-file listings cut into parts anywhere, on listings that change or go while
-// they are read ahead, and on a disk that fills up at a given listing.
+// they are read ahead, on a disk that fills up at a given listing, and on a machine with room
+// for fewer threads.
 #include "frontend/listings/listing_reader.h"
 #include "tests/driver/loop_run.h"
 #include "tests/listings/listing_fixture.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/thread_room.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -291,5 +294,25 @@ TEST(ParallelConversion, ADiskThatFillsUpAtAListingLeavesWhatItLeavesWithoutWork
     for (const ConversionThreads& threads : usual_ways) {
         SCOPED_TRACE(way_of_dividing(threads));
         expect_the_same(alone, run_on_a_small_disk(set, threads, limit));
+    }
+}
+
+// Where the machine has no room for the stacks of the threads asked for, the run goes on with
+// those that it has room for: none (not even the one that counts the parts), the counting
+// alone, or the counting and two workers.
+TEST(ParallelConversion, WithRoomForFewerThreadsThanAskedTheListingsConvertAsWithoutWorkers)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ListingSet set = example_set("dirs", options_of(NamingMode::dir_numbers, dir_listings(13)));
+    for (int room : {0, 1, 3}) {
+        SCOPED_TRACE(room);
+        EXPECT_EXIT(
+            {
+                LoopRun alone = run_in_a_fresh_directory(set, {0});
+                leave_room_for_threads(room);
+                expect_the_same(alone, run_in_a_fresh_directory(set, {6, 64}));
+                std::exit(testing::Test::HasFailure() ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), "");
     }
 }

@@ -1,0 +1,47 @@
+#include "tests/support/thread_room.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+// VmSize of /proc/self/status: what the process maps now.
+rlim_t mapped_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:"))
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+rlim_t thread_stack_bytes()
+{
+    pthread_attr_t attributes;
+    std::size_t stack_bytes = 0;
+    pthread_getattr_default_np(&attributes);
+    pthread_attr_getstacksize(&attributes, &stack_bytes);
+    pthread_attr_destroy(&attributes);
+    return stack_bytes;
+}
+} // namespace
+
+void leave_room_for_threads(int thread_count)
+{
+    rlim_t stack_bytes = thread_stack_bytes();
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = mapped_bytes() + stack_bytes * static_cast<rlim_t>(thread_count) + stack_bytes / 2;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+bool programs_start_in_a_limited_address_space()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
