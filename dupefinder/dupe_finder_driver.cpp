@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/processor_cores.h"
 
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ bool passes_checks(std::string_view command_tail, StatusDisplay& display,
 }
 
 // The report over the table in name order, its groups kept for the exports; the report's
-// fatal error when a block failed.
+// fatal error when a block failed, or the table's when it changed before the report was whole.
 FatalError write_suspects(SuspectReport& report, const BoundTable& table, NameIndex index,
                           const FinderOptions& options, StatusDisplay& display,
                           const CalendarDate& today, DupeGroups& groups)
@@ -62,6 +63,8 @@ FatalError write_suspects(SuspectReport& report, const BoundTable& table, NameIn
     show_status_text(display, "Suspect: ");
     scan_for_suspects(table, std::move(index), options.match_mode, report, groups, display,
                       usable_processor_cores());
+    if (!is_table_unchanged(table, table_dos_name))
+        return FatalError::table_changed;
     if (!finish_report(report, options.printer_codes))
         return FatalError::report_not_written;
     return FatalError::none;
@@ -83,9 +86,20 @@ struct RunEnd {
     bool messages_written = true; // every line that named a finished export
 };
 
-// The exports from the report's groups, while the table is still bound.
+// After a failure that comes when the report or the exports may already be in place: none of
+// this run's files stays, whole or not, nor the index.
+void remove_files_of_the_run(const DupeFinderSetup& setup)
+{
+    delete_unfinished_files();
+    remove_old_reports();
+    remove_old_exports(setup.exports);
+}
+
+// The exports from the report's groups, while the table is still bound. A table that changed
+// meanwhile takes the report and the exports with it: they may hold what it never held.
 RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
-                        const FinderOptions& options, const DupeFinderSetup& setup)
+                        const FinderOptions& options, const DupeFinderSetup& setup,
+                        StatusDisplay& display)
 {
     bool messages_written = true;
     FinishedExportNotice notice;
@@ -96,6 +110,10 @@ RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
     std::vector<std::string> failures = write_exports(
         setup.exports, {table, groups, options.match_mode, setup.today, usable_processor_cores()},
         notice);
+    if (!is_table_unchanged(table, table_dos_name)) {
+        remove_files_of_the_run(setup);
+        return {end_with_fatal_error(display, setup, FatalError::table_changed)};
+    }
     return {failures.empty() ? exit_code::success : exit_code::export_failed, std::move(failures),
             messages_written};
 }
@@ -123,17 +141,42 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
     }
     FatalError error =
         write_suspects(*report, table, std::move(index), options, display, setup.today, groups);
-    delete_on_interruption({});
     if (error != FatalError::none) {
-        delete_name_index();
+        delete_unfinished_files();
         return {end_with_fatal_error(display, setup, error, report->file.error_number)};
     }
+    delete_on_interruption({});
     show_status_text(display,
                      std::to_string(group_count(groups)) + std::string(group_count_ending));
-    RunEnd end = write_exports_of(groups, table, options, setup);
+    RunEnd end = write_exports_of(groups, table, options, setup, display);
     table = BoundTable{};
     delete_name_index();
     return end;
+}
+
+// The fatal error that an exception stands for, on this thread or carried from a worker's.
+FatalError fatal_error_of(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return FatalError::out_of_memory;
+    } catch (...) {
+        return FatalError::unexpected_failure;
+    }
+}
+
+// The steps from the name index on; an exception ends them with its fatal error, and no file
+// of theirs stays.
+RunEnd find_suspects_to_an_end(const FinderOptions& options, StatusDisplay& display,
+                               const DupeFinderSetup& setup)
+{
+    try {
+        return find_suspects(options, display, setup);
+    } catch (...) {
+        remove_files_of_the_run(setup);
+        return {end_with_fatal_error(display, setup, fatal_error_of(std::current_exception()))};
+    }
 }
 
 RunEnd run_steps(std::string_view command_tail, StatusDisplay& display,
@@ -151,7 +194,7 @@ RunEnd run_steps(std::string_view command_tail, StatusDisplay& display,
     // export of an earlier run.
     remove_old_reports();
     remove_old_exports(setup.exports);
-    return find_suspects(finder_options_from_tail(command_tail), display, setup);
+    return find_suspects_to_an_end(finder_options_from_tail(command_tail), display, setup);
 }
 } // namespace
 

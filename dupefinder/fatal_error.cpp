@@ -25,6 +25,12 @@ const char* reason_of(FatalError error)
         return "iname.fdx cannot be written";
     case FatalError::report_not_written:
         return "BBS_DIRS.DUP cannot be written";
+    case FatalError::table_changed:
+        return "BBS_DIRS.DBF changed while it was read";
+    case FatalError::out_of_memory:
+        return "the memory ran out";
+    case FatalError::unexpected_failure:
+        return "an unexpected failure";
     }
     return "no error";
 }

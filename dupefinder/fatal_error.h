@@ -12,6 +12,9 @@
 //  6 the table holds fewer records than its header counts
 //  7 the name index iname.fdx cannot be written
 //  8 the report BBS_DIRS.DUP cannot be written
+//  9 the table was cut short, written or replaced while the run read it
+// 10 the memory ran out
+// 11 any other failure inside the run
 enum class FatalError {
     none = 0,
     header_unreadable = 1,
@@ -22,6 +25,9 @@ enum class FatalError {
     records_missing = 6,
     index_not_written = 7,
     report_not_written = 8,
+    table_changed = 9,
+    out_of_memory = 10,
+    unexpected_failure = 11,
 };
 
 // The error line, e.g. "Error 6 - BBS_DIRS.DBF holds fewer records than its header counts".

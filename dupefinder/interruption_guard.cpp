@@ -32,9 +32,7 @@ void end_on_signal(int signal_number)
         write_output(display.descriptor, display.terminal.show_cursor);
         write_output(display.descriptor, "\n");
     }
-    unlink(index_file_name.c_str());
-    if (file_to_delete_set)
-        unlink(file_to_delete.data());
+    delete_unfinished_files();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
 }
@@ -55,4 +53,13 @@ void delete_on_interruption(std::string_view file_name)
     std::copy(file_name.begin(), file_name.end(), file_to_delete.begin());
     file_to_delete[file_name.size()] = '\0';
     file_to_delete_set = 1;
+}
+
+// Only async-signal-safe calls, for the handler: unlink and plain stores.
+void delete_unfinished_files()
+{
+    unlink(index_file_name.c_str());
+    if (file_to_delete_set)
+        unlink(file_to_delete.data());
+    file_to_delete_set = 0;
 }

@@ -13,3 +13,7 @@ void guard_against_interruption(StatusDisplay& display);
 // The file that a signal deletes as well, from now on until the next call: the report or an
 // export while it has its temporary name. An empty name deletes none.
 void delete_on_interruption(std::string_view file_name);
+
+// Deletes at once what a signal would: the name index and the file named by
+// delete_on_interruption, which is then named no more. For a run that ends by a failure.
+void delete_unfinished_files();

@@ -90,5 +90,7 @@ void scan_for_suspects(const BoundTable& table, NameIndex index, MatchMode match
             scan_stretch(cursor, match_mode, first, std::min(first + stretch_records, record_count),
                          stretches[slot]);
         },
-        [&](std::size_t slot) { return hand_over(handover, stretches[slot]); });
+        [&](std::size_t slot) {
+            return hand_over(handover, stretches[slot]) && !table.bytes.lost_bytes();
+        });
 }

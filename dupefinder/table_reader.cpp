@@ -2,8 +2,6 @@
 
 #include "platform/files.h"
 
-#include <sys/mman.h>
-
 #include <cctype>
 #include <utility>
 
@@ -102,16 +100,15 @@ FatalError map_whole_file(std::string_view dos_name, BoundTable& table)
     std::optional<File> file = open_for_reading(dos_name);
     if (!file)
         return FatalError::header_unreadable;
-    std::optional<std::uint64_t> length = file_length(*file);
-    if (!length || *length == 0)
+    std::optional<FileStamp> stamp = file_stamp(*file);
+    if (!stamp || stamp->size_bytes == 0)
         return FatalError::header_unreadable;
-    void* start = mmap(nullptr, *length, PROT_READ, MAP_PRIVATE, file->descriptor(), 0);
-    if (start == MAP_FAILED)
+    std::optional<MappedFile> mapped = map_for_reading(*file, stamp->size_bytes);
+    if (!mapped)
         return FatalError::header_unreadable;
-    madvise(start, *length, MADV_SEQUENTIAL);
-    madvise(start, *length, MADV_WILLNEED);
-    table.bytes = MappedBytes(static_cast<const std::uint8_t*>(start), *length);
-    table.size_bytes = *length;
+    table.bytes = std::move(*mapped);
+    table.stamp = *stamp;
+    table.size_bytes = stamp->size_bytes;
     return FatalError::none;
 }
 
@@ -132,29 +129,6 @@ int days_in_month(int month, int year)
 }
 } // namespace
 
-MappedBytes::MappedBytes(const std::uint8_t* start, std::uint64_t size_bytes)
-    : start_(start), size_bytes_(size_bytes)
-{
-}
-
-MappedBytes::MappedBytes(MappedBytes&& other) noexcept
-    : start_(std::exchange(other.start_, nullptr)), size_bytes_(std::exchange(other.size_bytes_, 0))
-{
-}
-
-MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept
-{
-    std::swap(start_, other.start_);
-    std::swap(size_bytes_, other.size_bytes_);
-    return *this;
-}
-
-MappedBytes::~MappedBytes()
-{
-    if (start_ != nullptr)
-        munmap(const_cast<std::uint8_t*>(start_), size_bytes_);
-}
-
 FatalError load_table(std::string_view dos_name, BoundTable& table)
 {
     table = BoundTable{};
@@ -164,6 +138,11 @@ FatalError load_table(std::string_view dos_name, BoundTable& table)
     if (error != FatalError::none)
         table = BoundTable{};
     return error;
+}
+
+bool is_table_unchanged(const BoundTable& table, std::string_view dos_name)
+{
+    return !table.bytes.lost_bytes() && plain_file_stamp(dos_name) == table.stamp;
 }
 
 std::string_view field_text(const BoundTable& table, std::uint32_t record_number,

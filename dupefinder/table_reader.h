@@ -4,6 +4,8 @@
 
 #include "common/table_layout.h"
 #include "dupefinder/fatal_error.h"
+#include "platform/files.h"
+#include "platform/mapped_file.h"
 
 #include <array>
 #include <cstdint>
@@ -20,34 +22,10 @@ struct CalendarDate {
     int day = 1;   // 1 to the month's length
 };
 
-// The table file's bytes, mapped read-only into memory; unmapped with the last owner.
-class MappedBytes {
-  public:
-    MappedBytes() = default;
-    MappedBytes(const std::uint8_t* start, std::uint64_t size_bytes);
-    MappedBytes(MappedBytes&& other) noexcept;
-    MappedBytes& operator=(MappedBytes&& other) noexcept;
-    MappedBytes(const MappedBytes&) = delete;
-    MappedBytes& operator=(const MappedBytes&) = delete;
-    ~MappedBytes();
-
-    const std::uint8_t* get() const
-    {
-        return start_;
-    }
-    const std::uint8_t& operator[](std::uint64_t offset) const
-    {
-        return start_[offset];
-    }
-
-  private:
-    const std::uint8_t* start_ = nullptr;
-    std::uint64_t size_bytes_ = 0;
-};
-
 // Owned by the dupe finder's driver from opening the table to its end.
 struct BoundTable {
-    MappedBytes bytes;
+    MappedFile bytes; // the whole file
+    FileStamp stamp;  // of the file as it was mapped
     std::uint64_t size_bytes = 0;
     std::uint32_t record_count = 0;
     std::uint32_t header_bytes = 0;
@@ -59,6 +37,11 @@ struct BoundTable {
 // Reads the named table into memory and binds the directory record's fields; a table that
 // cannot be bound gives its fatal error and no records.
 FatalError load_table(std::string_view dos_name, BoundTable& table);
+
+// True while the table is as it was loaded: no read found the file cut short, and the name
+// still names the file, unchanged since. A table that changed reads as zero bytes or as the
+// other file's bytes, in any mixture.
+bool is_table_unchanged(const BoundTable& table, std::string_view dos_name);
 
 // The stored characters of a field of a record, which must be below the record count.
 std::string_view field_text(const BoundTable& table, std::uint32_t record_number,

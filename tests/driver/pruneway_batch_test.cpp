@@ -6,6 +6,7 @@
 #include "tests/support/command_output.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/thread_room.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -154,6 +155,30 @@ TEST_F(BatchRunOnExamples, WithStandardInputClosedItWritesTheSameFiles)
     EXPECT_EQ(read_file("BBS_DIRS.DUP"), report);
     // The table it replaced, which held records, is kept.
     EXPECT_EQ(read_file("BBS_DIRS.BAK"), table);
+}
+
+// Where no thread's stack fits under the address-space limit, or only a few do, both programs
+// go on with the threads that they have room for and write the same files as with room for all.
+TEST_F(BatchRunOnExamples, WithRoomForFewThreadsOrNoneItWritesTheSameFiles)
+{
+    if (!programs_start_in_a_limited_address_space())
+        GTEST_SKIP() << "the sanitizer's mappings outgrow the limit";
+    ProgramRun roomy = run_batch({"--match=short"});
+    ASSERT_EQ(roomy.exit_code, 0) << roomy.errors;
+    std::string table = read_file("BBS_DIRS.DBF");
+    std::string report = read_file("BBS_DIRS.DUP");
+    constexpr rlim_t mebibyte = 1 << 20;
+    for (rlim_t stack_bytes : {2048 * mebibyte, 128 * mebibyte}) {
+        SCOPED_TRACE(stack_bytes / mebibyte);
+        StartSetting narrow = as_a_scheduled_job;
+        narrow.address_space_limit_bytes = 1024 * mebibyte;
+        narrow.stack_limit_bytes = stack_bytes;
+        ProgramRun run = run_batch({"--match=short"}, narrow);
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_EQ(run.output, roomy.output);
+        EXPECT_EQ(read_file("BBS_DIRS.DBF"), table);
+        EXPECT_EQ(read_file("BBS_DIRS.DUP"), report);
+    }
 }
 
 // The exports are passed through to the dupe finder, which writes them as it does alone: the

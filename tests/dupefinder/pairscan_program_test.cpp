@@ -1,17 +1,22 @@
 // The program pairscan as an operator or the front end starts it.
 #include "common/program_contract.h"
+#include "common/table_layout.h"
 #include "platform/shared_screen.h"
 #include "tests/dupefinder/pairscan_runner.h"
 #include "tests/dupefinder/table_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/thread_room.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 void write_table_with_one_group()
@@ -232,6 +237,109 @@ TEST(PairscanProgram, ASignalWhileTheReportIsWrittenLeavesNoReportAtAll)
         ProgramRun run = finish_pairscan(started);
         EXPECT_EQ(run.ending_signal, signal_number);
         EXPECT_TRUE(reports_left().empty());
+        EXPECT_FALSE(file_exists("iname.fdx"));
+    }
+}
+
+// Where no thread's stack fits under the address-space limit, or only a few do, the finder
+// goes on with the threads that it has room for and writes the report it writes with room.
+TEST(PairscanProgram, WithRoomForFewThreadsOrNoneItWritesTheSameReport)
+{
+    if (!programs_start_in_a_limited_address_space())
+        GTEST_SKIP() << "the sanitizer's mappings outgrow the limit";
+    TemporaryDirectory directory;
+    write_table_of_pairs(100000);
+    ProgramRun roomy = run_pairscan({"PW7"});
+    ASSERT_EQ(roomy.exit_code, 0);
+    std::string report = read_file("BBS_DIRS.DUP");
+    constexpr rlim_t mebibyte = 1 << 20;
+    for (rlim_t stack_bytes : {2048 * mebibyte, 128 * mebibyte}) {
+        SCOPED_TRACE(stack_bytes / mebibyte);
+        ProgramRun run = run_pairscan({"PW7"}, {.address_space_limit_bytes = 1024 * mebibyte,
+                                                .stack_limit_bytes = stack_bytes});
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_EQ(run.output, roomy.output);
+        EXPECT_EQ(read_file("BBS_DIRS.DUP"), report);
+    }
+}
+
+// The files of the working directory whose names hold the text.
+std::vector<std::string> files_named_with(std::string_view text)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().find(text) != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+void write_over_in_place(const std::string& bytes)
+{
+    std::fstream table("BBS_DIRS.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    table.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Where the run is stopped while the table changes: its standard output takes the first line,
+// or the first two, and its next line waits until the file named so has been made or renamed.
+struct StopPoint {
+    const char* what;
+    std::size_t output_room_bytes;
+    std::function<bool(std::string_view name)> reached;
+};
+
+const StopPoint before_the_scan{"before the scan", 13, [](std::string_view name) {
+                                    return name.find("BBS_DIRS.DUP") != std::string_view::npos;
+                                }};
+const StopPoint before_the_exports{"before the exports", 26,
+                                   [](std::string_view name) { return name == "BBS_DIRS.DUP"; }};
+
+// A table cut short, written over or replaced under the run (as an operator's cp over it does)
+// ends it with an error line, and no report, export or index stays; it is never ended by
+// SIGBUS.
+TEST(PairscanProgram, ATableThatChangesUnderTheRunEndsItWithAnErrorLeavingNoReport)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        const StopPoint& stop;
+    };
+    const Change changes[] = {
+        {"cut to nothing", [] { std::filesystem::resize_file("BBS_DIRS.DBF", 0); },
+         before_the_scan},
+        {"cut after its header",
+         [] { std::filesystem::resize_file("BBS_DIRS.DBF", table_header_bytes); }, before_the_scan},
+        {"written over in place",
+         [] { write_over_in_place(table_of_names(std::vector<std::string>(4000, "OTHER"))); },
+         before_the_scan},
+        {"replaced by a copy of itself",
+         [] {
+             write_file("BBS_DIRS.NEW", read_file("BBS_DIRS.DBF"));
+             std::filesystem::rename("BBS_DIRS.NEW", "BBS_DIRS.DBF");
+         },
+         before_the_scan},
+        {"cut to nothing", [] { std::filesystem::resize_file("BBS_DIRS.DBF", 0); },
+         before_the_exports},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(std::string(change.what) + " " + change.stop.what);
+        TemporaryDirectory directory;
+        write_table_of_pairs(2000);
+        // An old time, so that a change within the same clock tick still shows.
+        std::filesystem::last_write_time("BBS_DIRS.DBF", std::filesystem::file_time_type{});
+        DirectoryWatch watch(".", IN_CREATE | IN_MOVED_TO);
+        StartedProgram started = start_pairscan(
+            {"PW7", "--csv=dupes.csv"}, {.output_room_bytes = change.stop.output_room_bytes});
+        watch.wait_for(change.stop.reached);
+        change.change();
+        ProgramRun run = finish_pairscan(started);
+        EXPECT_EQ(run.ending_signal, 0);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE((run.output + run.errors)
+                      .find("Error 9 - BBS_DIRS.DBF changed while it was read - quitting."),
+                  std::string::npos)
+            << run.output << run.errors;
+        EXPECT_TRUE(reports_left().empty());
+        EXPECT_TRUE(files_named_with("dupes.csv").empty());
         EXPECT_FALSE(file_exists("iname.fdx"));
     }
 }

@@ -24,27 +24,39 @@ ProgramRun run_pairscan(std::vector<std::string> arguments, const StartSetting& 
     return run_program(PAIRSCAN_PROGRAM, std::move(arguments), setting);
 }
 
-void signal_while_written(const StartedProgram& started, int signal_number,
-                          const std::string& directory, std::string_view name_prefix)
+DirectoryWatch::DirectoryWatch(const std::string& directory, std::uint32_t events)
+    : descriptor_(inotify_init1(IN_CLOEXEC))
 {
-    int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, directory.c_str(), IN_MODIFY), 0);
+    EXPECT_GE(inotify_add_watch(descriptor_, directory.c_str(), events), 0) << directory;
+}
+
+DirectoryWatch::~DirectoryWatch()
+{
+    close(descriptor_);
+}
+
+void DirectoryWatch::wait_for(const std::function<bool(std::string_view name)>& accepted)
+{
     alignas(inotify_event) char events[4096];
     for (;;) {
-        pollfd waiting{watch, POLLIN, 0};
-        ASSERT_EQ(poll(&waiting, 1, 60000), 1) << "no " << name_prefix << " was written";
-        ssize_t length = read(watch, events, sizeof events);
+        pollfd waiting{descriptor_, POLLIN, 0};
+        ASSERT_EQ(poll(&waiting, 1, 60000), 1) << "no file was awaited in a minute";
+        ssize_t length = read(descriptor_, events, sizeof events);
         for (char* at = events; at < events + length;) {
             auto* event = reinterpret_cast<inotify_event*>(at);
-            if (event->len > 0 && std::string_view(event->name).starts_with(name_prefix)) {
-                kill(started.process, signal_number);
-                close(watch);
+            if (event->len > 0 && accepted(event->name))
                 return;
-            }
             at += sizeof(inotify_event) + event->len;
         }
     }
+}
+
+void signal_while_written(const StartedProgram& started, int signal_number,
+                          const std::string& directory, std::string_view name_prefix)
+{
+    DirectoryWatch watch(directory, IN_MODIFY);
+    watch.wait_for([&](std::string_view name) { return name.starts_with(name_prefix); });
+    kill(started.process, signal_number);
 }
 
 std::string todays_date_text()

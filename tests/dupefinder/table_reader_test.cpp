@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace {
 struct FieldSpec {
     std::string name;
@@ -154,6 +157,45 @@ TEST(TableBinding, AMissingTableCannotBeRead)
     TemporaryDirectory directory;
     BoundTable table;
     EXPECT_EQ(load_table("bbs_dirs.dbf", table), FatalError::header_unreadable);
+}
+
+// The bound table read after the file changed under it: a record past the file's new end reads
+// as blanks of zero bytes, never as SIGBUS, and the table tells that it changed.
+TEST(TableBinding, ATableThatChangesAfterItWasBoundReadsAsChanged)
+{
+    namespace fs = std::filesystem;
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool records_lost;
+    };
+    const Change changes[] = {
+        {"left as it is", [] {}, false},
+        {"cut to nothing", [] { fs::resize_file("BBS_DIRS.DBF", 0); }, true},
+        {"cut inside its records", [] { fs::resize_file("BBS_DIRS.DBF", 5000); }, true},
+        {"written over", [] { write_file("BBS_DIRS.DBF", table_of_names({"OTHER"})); }, true},
+        {"replaced by a copy of itself",
+         [] {
+             write_file("BBS_DIRS.NEW", read_file("BBS_DIRS.DBF"));
+             fs::rename("BBS_DIRS.NEW", "BBS_DIRS.DBF");
+         },
+         false},
+        {"given a new time", [] { fs::last_write_time("BBS_DIRS.DBF", fs::file_time_type{}); },
+         false},
+    };
+    const std::vector<std::string> names(1000, "SAME");
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        TemporaryDirectory directory;
+        write_file("BBS_DIRS.DBF", table_of_names(names));
+        BoundTable table;
+        ASSERT_EQ(load_table("BBS_DIRS.DBF", table), FatalError::none);
+        change.change();
+        std::string_view last_name = field_text(table, 999, DirectoryField::filename);
+        EXPECT_EQ(last_name, change.records_lost ? std::string(8, '\0') : "SAME    ");
+        EXPECT_EQ(table.bytes.lost_bytes(), change.records_lost);
+        EXPECT_EQ(is_table_unchanged(table, "bbs_dirs.dbf"), &change == &changes[0]);
+    }
 }
 
 TEST(ValueReading, Numbers)

@@ -28,7 +28,7 @@ TEST(WorkerThreads, WithRoomForFewerThreadsThanSharesTheCallingThreadDoesTheRest
             {
                 leave_room_for_threads(room);
                 std::exit(shares_done_on(thread_count) == std::vector<int>(thread_count, 1) ? 0
-                                                                                           : 1);
+                                                                                            : 1);
             },
             testing::ExitedWithCode(0), "");
     }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
 #include <string_view>
 
 extern char** environ;
@@ -61,6 +62,14 @@ void redirect_output(int descriptor, StandardOutput output)
     }
 }
 
+void set_limit(int resource, std::optional<rlim_t> limit_bytes)
+{
+    if (!limit_bytes)
+        return;
+    rlimit limit{*limit_bytes, *limit_bytes};
+    setrlimit(resource, &limit);
+}
+
 // In the child, before the program is started.
 void apply_setting(const StartSetting& setting)
 {
@@ -75,13 +84,24 @@ void apply_setting(const StartSetting& setting)
         dup2(null_device, STDIN_FILENO);
         close(null_device);
     }
-    if (setting.file_size_limit_bytes) {
-        rlimit limit{*setting.file_size_limit_bytes, *setting.file_size_limit_bytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    set_limit(RLIMIT_FSIZE, setting.file_size_limit_bytes);
+    set_limit(RLIMIT_AS, setting.address_space_limit_bytes);
+    set_limit(RLIMIT_STACK, setting.stack_limit_bytes);
     // A pending alarm outlives the exec.
     if (setting.time_limit_seconds)
         alarm(*setting.time_limit_seconds);
+}
+
+// Shrinks the pipe to its least and fills it up to the room; the bytes put in.
+std::size_t leave_room_in_pipe(int write_end, std::size_t room_bytes)
+{
+    fcntl(write_end, F_SETPIPE_SZ, 1);
+    std::size_t filler_bytes =
+        static_cast<std::size_t>(fcntl(write_end, F_GETPIPE_SZ)) - room_bytes;
+    std::string filler(filler_bytes, '#');
+    if (write(write_end, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size()))
+        return 0;
+    return filler_bytes;
 }
 } // namespace
 
@@ -96,6 +116,9 @@ StartedProgram start_program(const std::string& program, std::vector<std::string
     int error_ends[2] = {-1, -1};
     if (pipe2(output_ends, O_CLOEXEC) != 0 || pipe2(error_ends, O_CLOEXEC) != 0)
         return {};
+    std::size_t filler_bytes = 0;
+    if (setting.output_room_bytes)
+        filler_bytes = leave_room_in_pipe(output_ends[1], *setting.output_room_bytes);
     pid_t child = fork();
     if (child == 0) {
         dup2(output_ends[1], STDOUT_FILENO);
@@ -106,13 +129,13 @@ StartedProgram start_program(const std::string& program, std::vector<std::string
     }
     close(output_ends[1]);
     close(error_ends[1]);
-    return {child, output_ends[0], error_ends[0]};
+    return {child, output_ends[0], error_ends[0], filler_bytes};
 }
 
 ProgramRun finish_program(const StartedProgram& started)
 {
     ProgramRun run;
-    run.output = read_to_end(started.output);
+    run.output = read_to_end(started.output).substr(started.output_filler_bytes);
     run.errors = read_to_end(started.errors);
     int status = 0;
     waitpid(started.process, &status, 0);

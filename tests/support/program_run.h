@@ -28,6 +28,9 @@ struct StartSetting {
     std::optional<int> screen_descriptor = std::nullopt;
     std::optional<std::string> lock_variable_value = std::nullopt;
     std::optional<rlim_t> file_size_limit_bytes = std::nullopt;
+    // As ulimit -v and ulimit -s set them; the stack limit is also each new thread's stack.
+    std::optional<rlim_t> address_space_limit_bytes = std::nullopt;
+    std::optional<rlim_t> stack_limit_bytes = std::nullopt;
     // A session of its own has no controlling terminal, as a job that cron starts.
     bool own_session = false;
     StandardInput input = StandardInput::inherited;
@@ -36,12 +39,16 @@ struct StartSetting {
     // A program still running after this long ends by SIGALRM, so that one that stalls fails
     // its test instead of hanging it.
     std::optional<unsigned> time_limit_seconds = std::nullopt;
+    // The standard output takes only so many bytes more until the test reads it: the
+    // program's next write waits there.
+    std::optional<std::size_t> output_room_bytes = std::nullopt;
 };
 
 struct StartedProgram {
     pid_t process = -1;
-    int output = -1; // the read end of its standard output
-    int errors = -1; // the read end of its standard error
+    int output = -1;                     // the read end of its standard output
+    int errors = -1;                     // the read end of its standard error
+    std::size_t output_filler_bytes = 0; // put into the output ahead of the program's
 };
 
 StartedProgram start_program(const std::string& program, std::vector<std::string> arguments,

@@ -33,7 +33,8 @@ void leave_room_for_threads(int thread_count)
     rlim_t stack_bytes = thread_stack_bytes();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = mapped_bytes() + stack_bytes * static_cast<rlim_t>(thread_count) + stack_bytes / 2;
+    limit.rlim_cur =
+        mapped_bytes() + stack_bytes * static_cast<rlim_t>(thread_count) + stack_bytes / 2;
     setrlimit(RLIMIT_AS, &limit);
 }
 
