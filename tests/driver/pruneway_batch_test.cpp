@@ -161,7 +161,7 @@ TEST_F(BatchRunOnExamples, WithStandardInputClosedItWritesTheSameFiles)
 // go on with the threads that they have room for and write the same files as with room for all.
 TEST_F(BatchRunOnExamples, WithRoomForFewThreadsOrNoneItWritesTheSameFiles)
 {
-    if (!programs_start_in_a_limited_address_space())
+    if (runs_under_a_sanitizer())
         GTEST_SKIP() << "the sanitizer's mappings outgrow the limit";
     ProgramRun roomy = run_batch({"--match=short"});
     ASSERT_EQ(roomy.exit_code, 0) << roomy.errors;

@@ -4,6 +4,7 @@
 #include "tests/dupefinder/table_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/thread_room.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 const CalendarDate run_date{2005, 3, 7};
@@ -189,6 +192,29 @@ TEST(DupeFinderDriver, ATableThatCannotBeBoundEndsWithAnErrorLine)
     EXPECT_FALSE(file_exists("iname.fdx"));
     EXPECT_FALSE(file_exists("BBS_DIRS.DUP"));
     expect_cursor_as_at_the_start(run);
+}
+
+// The table fits into the memory, but its name index does not: the run ends with an error line,
+// never by std::terminate, and none of its files stays.
+TEST(DupeFinderDriver, MemoryThatRunsOutEndsTheRunWithAnErrorLineLeavingNoFiles)
+{
+    if (runs_under_a_sanitizer())
+        GTEST_SKIP() << "the sanitizer's allocator ends the program when memory runs out";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryDirectory directory;
+    write_table_of_pairs(250000);
+    write_file("BBS_DIRS.DUP", "an earlier report");
+    const rlim_t table_bytes = file_size("BBS_DIRS.DBF").value_or(0);
+    EXPECT_EXIT(
+        {
+            leave_room_for_bytes(table_bytes + (1 << 20));
+            FinderRun run = run_with_tail(" PW7");
+            bool error_line =
+                screen_text(run.screen, 6, 1, 41) == "Error 10 - the memory ran out - quitting.";
+            bool no_files = !file_exists("BBS_DIRS.DUP") && !file_exists("iname.fdx");
+            std::exit(run.exit_code == 1 && error_line && no_files ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 struct ChildRun {

@@ -245,7 +245,7 @@ TEST(PairscanProgram, ASignalWhileTheReportIsWrittenLeavesNoReportAtAll)
 // goes on with the threads that it has room for and writes the report it writes with room.
 TEST(PairscanProgram, WithRoomForFewThreadsOrNoneItWritesTheSameReport)
 {
-    if (!programs_start_in_a_limited_address_space())
+    if (runs_under_a_sanitizer())
         GTEST_SKIP() << "the sanitizer's mappings outgrow the limit";
     TemporaryDirectory directory;
     write_table_of_pairs(100000);

@@ -1,7 +1,6 @@
 #include "tests/support/thread_room.h"
 
 #include <pthread.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <string>
@@ -28,21 +27,25 @@ rlim_t thread_stack_bytes()
 }
 } // namespace
 
-void leave_room_for_threads(int thread_count)
+void leave_room_for_bytes(rlim_t bytes)
 {
-    rlim_t stack_bytes = thread_stack_bytes();
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur =
-        mapped_bytes() + stack_bytes * static_cast<rlim_t>(thread_count) + stack_bytes / 2;
+    limit.rlim_cur = mapped_bytes() + bytes;
     setrlimit(RLIMIT_AS, &limit);
 }
 
-bool programs_start_in_a_limited_address_space()
+void leave_room_for_threads(int thread_count)
+{
+    rlim_t stack_bytes = thread_stack_bytes();
+    leave_room_for_bytes(stack_bytes * static_cast<rlim_t>(thread_count) + stack_bytes / 2);
+}
+
+bool runs_under_a_sanitizer()
 {
 #if defined(__SANITIZE_ADDRESS__)
-    return false;
-#else
     return true;
+#else
+    return false;
 #endif
 }
