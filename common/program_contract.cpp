@@ -48,3 +48,8 @@ bool is_names_mode_listing_name(std::string_view name)
     return first_four != "PAIR" && first_four != "BBS_" && last_three != "EXE" &&
            last_three != "DIZ";
 }
+
+std::string group_count_text(std::int64_t group_count)
+{
+    return std::to_string(group_count) + std::string(group_count_ending);
+}

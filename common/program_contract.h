@@ -10,6 +10,7 @@
 
 #include "platform/directory_lock.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,11 @@ struct ScreenPosition {
 constexpr ScreenPosition status_position{17, 23};
 // What follows the group count there once the report is written.
 constexpr std::string_view group_count_ending = " Suspects to BBS_DIRS.DUP";
+// The text that the dupe finder leaves at the status position once its report is written, and
+// only then: the group count, then the ending above. After a refusal, which ends with success as
+// well, its own text stands there, or what stood there before for a tail without the token,
+// whose refusal goes to the cursor.
+std::string group_count_text(std::int64_t group_count);
 
 // The exit statuses of both programs. Success: pruneway's normal end and the dupe finder
 // run alone, with a finder that did not fail; a dupe finder's run to its end, its refusals

@@ -146,8 +146,7 @@ RunEnd find_suspects(const FinderOptions& options, StatusDisplay& display,
         return {end_with_fatal_error(display, setup, error, report->file.error_number)};
     }
     delete_on_interruption({});
-    show_status_text(display,
-                     std::to_string(group_count(groups)) + std::string(group_count_ending));
+    show_status_text(display, group_count_text(static_cast<std::int64_t>(group_count(groups))));
     RunEnd end = write_exports_of(groups, table, options, setup, display);
     table = BoundTable{};
     delete_name_index();
