@@ -81,10 +81,11 @@ std::string group_count_text(std::int64_t group_count);
 // end of pruneway that is not by a signal; the dupe finder's fatal errors and a directory
 // that another run holds. A usage error is a command line that cannot be run as it stands
 // (nothing has been touched). The dupe finder alone: an export failed when the report was
-// written but an export was not. The front end takes every status but success as a failed
-// finder. pruneway's batch run alone: too few records when a conversion converted none, or
-// too few for the dupe finder; dupes found, when asked for, for a dupe finder that succeeded
-// and found at least one group.
+// written but an export was not. The front end takes every other status but success as a
+// failed finder, and on the screen, which asks for no export, export failed too. pruneway's
+// batch run alone: too few records when a conversion converted none, or too few for the dupe
+// finder; dupes found, when asked for, for a dupe finder that succeeded and found at least one
+// group.
 namespace exit_code {
 constexpr int success = 0;
 constexpr int failure = 1;

@@ -32,27 +32,34 @@ BatchSummary convert_listings(const RunOptions& run_options, const BatchOutput& 
 
 // The status of a run by how its dupe finder ended: success only for the report and every
 // export written, and with --dupes-status its own status when it found dupe groups.
-int finder_status(const BatchFinderRun& run, const BatchOptions& options)
+int finder_status(const FinderVerdict& verdict, const BatchOptions& options)
 {
-    if (run.outcome != BatchFinderOutcome::report_written)
+    if (verdict.ending != FinderEnding::counted)
         return exit_code::failure;
-    if (options.dupes_status == DupesStatus::own_status && run.group_count > 0)
+    if (options.dupes_status == DupesStatus::own_status && verdict.group_count > 0)
         return exit_code::dupes_found;
     return exit_code::success;
+}
+
+// The summary says that the finder failed when it ended with an error status or by a signal,
+// or did not run; its refusals and a report without every export keep the count.
+bool finder_failed(FinderEnding ending)
+{
+    return ending == FinderEnding::failed || ending == FinderEnding::ended_by_signal;
 }
 
 // Runs the dupe finder and takes its end into the summary; returns the run's status by it.
 // Ends the program by a signal that came while it ran.
 int run_finder_into(BatchSummary& summary, const BatchOptions& options, const BatchOutput& output)
 {
-    BatchFinderRun run = run_batch_finder(options, output);
-    if (run.outcome == BatchFinderOutcome::interrupted)
-        end_by_signal(run.interrupting_signal);
-    if (!run.status_text.empty())
-        write_line(output, run.status_text);
-    summary.group_count = run.group_count;
-    summary.finder_failed = run.outcome == BatchFinderOutcome::failed;
-    return finder_status(run, options);
+    FinderVerdict verdict = run_batch_finder(options, output);
+    if (verdict.ending == FinderEnding::interrupted)
+        end_by_signal(verdict.interrupting_signal);
+    if (!verdict.status_text.empty())
+        write_line(output, verdict.status_text);
+    summary.group_count = verdict.group_count;
+    summary.finder_failed = finder_failed(verdict.ending);
+    return finder_status(verdict, options);
 }
 
 // The dupe finder after the conversion, as the interactive run starts it: not on ten records

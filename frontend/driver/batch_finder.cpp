@@ -55,82 +55,60 @@ std::vector<std::string> finder_screen_lines(const TextScreen& screen)
     return lines;
 }
 
-void report_failure(const BatchOutput& output, const ChildEnd& end, const TextScreen& screen)
+// What the finder left on its screen, then how it ended.
+void report_failure(const BatchOutput& output, const TextScreen& screen,
+                    const std::string& how_it_ended)
 {
     for (const std::string& line : finder_screen_lines(screen))
         write_message(output, "dupe finder: " + line);
-    if (end.ending_signal != 0)
-        write_message(output, "the dupe finder was ended by signal " +
-                                  std::to_string(end.ending_signal) + " (" +
-                                  strsignal(end.ending_signal) + ")");
-    else
-        write_message(output,
-                      "the dupe finder ended with status " + std::to_string(end.exit_status));
+    write_message(output, how_it_ended);
 }
 
-BatchFinderOutcome outcome_of(const ChildEnd& end, const BatchFinderRun& run)
-{
-    if (end.interrupting_signal != 0)
-        return BatchFinderOutcome::interrupted;
-    if (end.ending_signal != 0)
-        return BatchFinderOutcome::failed;
-    if (end.exit_status == exit_code::export_failed)
-        return BatchFinderOutcome::export_failed;
-    if (end.exit_status != exit_code::success)
-        return BatchFinderOutcome::failed;
-    if (run.status_text != std::to_string(run.group_count) + std::string(group_count_ending))
-        return BatchFinderOutcome::refused;
-    return BatchFinderOutcome::report_written;
-}
-
-void report_outcome(const BatchOutput& output, const BatchFinderRun& run, const ChildEnd& end,
+void report_verdict(const BatchOutput& output, const FinderVerdict& verdict, const ChildEnd& end,
                     const TextScreen& screen)
 {
-    switch (run.outcome) {
-    case BatchFinderOutcome::failed:
-        report_failure(output, end, screen);
+    switch (verdict.ending) {
+    case FinderEnding::failed:
+        report_failure(output, screen,
+                       "the dupe finder ended with status " + std::to_string(end.exit_status));
         break;
-    case BatchFinderOutcome::export_failed:
+    case FinderEnding::ended_by_signal:
+        report_failure(output, screen,
+                       "the dupe finder was ended by signal " + std::to_string(end.ending_signal) +
+                           " (" + strsignal(end.ending_signal) + ")");
+        break;
+    case FinderEnding::counted_without_every_export:
         write_message(output, std::string(report_file_name) +
                                   " is written, but not every export of the dupe groups");
         break;
-    case BatchFinderOutcome::refused:
-        write_message(output, "the dupe finder wrote no report: " + run.status_text);
+    case FinderEnding::refused:
+        write_message(output, "the dupe finder wrote no report: " + verdict.status_text);
         break;
-    default:
+    case FinderEnding::counted:
+    case FinderEnding::could_not_start:
+    case FinderEnding::interrupted:
         break;
     }
 }
 
 } // namespace
 
-BatchFinderRun run_batch_finder(const BatchOptions& options, const BatchOutput& output)
+FinderVerdict run_batch_finder(const BatchOptions& options, const BatchOutput& output)
 {
-    BatchFinderRun run;
     TextScreen* screen = blank_shared_screen();
     if (screen == nullptr) {
         write_message(output, "the dupe finder cannot be given a screen: " +
                                   std::string(std::strerror(errno)));
-        return run;
+        return {};
     }
     std::optional<ReadyFinder> finder = ready_finder(output);
     if (!finder)
-        return run;
+        return {};
     ChildEnd end = run_ready_finder(*finder, options.finder_choice, *screen,
                                     export_arguments(options.exports));
-    std::string unchanged_line = store_back_finder(*finder, end).unchanged_line;
-    if (!unchanged_line.empty())
-        write_message(output, unchanged_line);
-    run.group_count = read_back_group_count(*screen);
-    run.status_text = glyphs_in_utf8(read_back_status_text(*screen));
-    run.interrupting_signal = end.interrupting_signal;
-    run.outcome = outcome_of(end, run);
-    report_outcome(output, run, end, *screen);
-    return run;
-}
-
-bool report_written(const BatchFinderRun& run)
-{
-    return run.outcome == BatchFinderOutcome::report_written ||
-           run.outcome == BatchFinderOutcome::export_failed;
+    FinderVerdict verdict = finish_finder_run(*finder, end, *screen);
+    if (!verdict.unchanged_line.empty())
+        write_message(output, verdict.unchanged_line);
+    report_verdict(output, verdict, end, *screen);
+    return verdict;
 }

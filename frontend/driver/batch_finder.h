@@ -7,26 +7,10 @@
 
 #include "frontend/driver/batch_lines.h"
 #include "frontend/driver/batch_options.h"
+#include "frontend/driver/finder_verdict.h"
 
-#include <cstdint>
-#include <string>
-
-// How the finder's run ended: the report written, and every export asked for; the report
-// written but an export not (the finder's status 3); a refusal, which writes no report (the
-// finder's status 0 without its group count); a failure (another status, a signal, or no
-// finder that could be started); or a signal to end pruneway came while it ran.
-enum class BatchFinderOutcome { report_written, export_failed, refused, failed, interrupted };
-
-struct BatchFinderRun {
-    BatchFinderOutcome outcome = BatchFinderOutcome::failed;
-    std::int32_t group_count = 0;
-    std::string status_text;     // what the finder left at the status position, in UTF-8
-    int interrupting_signal = 0; // the signal that pruneway is to end by
-};
-
-// Runs the finder and tidies up after it as the hand-off does; a finder that cannot be
-// started is the file access error, raised after it was stored back.
-BatchFinderRun run_batch_finder(const BatchOptions& options, const BatchOutput& output);
-
-// True when the report of this run is written.
-bool report_written(const BatchFinderRun& run);
+// Runs the finder and tidies up after it as the hand-off does, saying on standard error what
+// went wrong; the verdict on its end, a failed finder when there was none or no screen to give
+// it. A finder that cannot be started is the file access error, raised after it was stored
+// back.
+FinderVerdict run_batch_finder(const BatchOptions& options, const BatchOutput& output);

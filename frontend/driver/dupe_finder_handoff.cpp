@@ -4,8 +4,8 @@
 #include "platform/files.h"
 
 #include <cerrno>
-#include <charconv>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -173,15 +173,6 @@ std::string store_back_runnable_copy(ReadOnlyMark stored_mark)
     return {};
 }
 
-FinderOutcome outcome_of(const ChildEnd& end)
-{
-    if (end.interrupting_signal != 0)
-        return FinderOutcome::interrupted;
-    if (end.ending_signal != 0 || end.exit_status != exit_code::success)
-        return FinderOutcome::failed;
-    return FinderOutcome::succeeded;
-}
-
 } // namespace
 
 FinderReadiness find_dupe_finder()
@@ -217,39 +208,17 @@ ChildEnd run_ready_finder(const ReadyFinder& finder, const FinderChoice& choice,
                              export_arguments);
 }
 
-FinderRun store_back_finder(const ReadyFinder& finder, const ChildEnd& end)
+FinderVerdict finish_finder_run(const ReadyFinder& finder, const ChildEnd& end,
+                                const TextScreen& screen)
 {
     delete_left_over_index();
     bool stored_here = finder.program_as_it_stands.empty();
     std::string line =
         stored_here ? store_back_runnable_copy(finder.stored_mark) : finder.unchanged_line;
+    FinderVerdict verdict = judge_finder_end(end, screen, std::move(line));
     // A finder that cannot be started is stored back first; the operator reads why.
     std::string_view program = stored_here ? stored_finder_name : finder.program_as_it_stands;
-    if (!end.started && end.interrupting_signal == 0)
+    if (verdict.ending == FinderEnding::could_not_start)
         raise_file_error(error_number::file_access_error, program, end.start_error);
-    return {outcome_of(end), end.interrupting_signal, std::move(line)};
-}
-
-std::int32_t read_back_group_count(const TextScreen& screen)
-{
-    std::string text = read_back_status_text(screen);
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return 0;
-    // from_chars takes a minus sign but no plus sign.
-    if (text[start] == '+' && start + 1 < text.size() && text[start + 1] != '-')
-        ++start;
-    // A text that is no number, or a number too big for 32 bits, gives 0.
-    std::int32_t count = 0;
-    std::from_chars(text.data() + start, text.data() + text.size(), count);
-    return count;
-}
-
-std::string read_back_status_text(const TextScreen& screen)
-{
-    std::string text;
-    for (int column = status_position.column; column <= screen_columns; ++column)
-        text.push_back(static_cast<char>(character_at(screen, status_position.row, column)));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return verdict;
 }

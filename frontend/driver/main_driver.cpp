@@ -1,7 +1,9 @@
 #include "frontend/driver/main_driver.h"
 
 #include "frontend/driver/conversion_display.h"
+#include "frontend/driver/dupe_finder_handoff.h"
 #include "frontend/driver/error_handler.h"
+#include "frontend/driver/finder_verdict.h"
 #include "frontend/driver/listing_loop.h"
 #include "frontend/driver/run_options.h"
 #include "frontend/driver/run_texts.h"
@@ -177,6 +179,25 @@ void print_line_if_any(Console& console, std::string_view line)
     print_line_break(console);
 }
 
+// The screen's run asks for no export, so every status but 0 is a failed finder; its refusals
+// end with 0 and keep the summary's count.
+FinderRun finder_run_of(const FinderVerdict& verdict)
+{
+    switch (verdict.ending) {
+    case FinderEnding::counted:
+    case FinderEnding::refused:
+        return {FinderOutcome::succeeded};
+    case FinderEnding::interrupted:
+        return {FinderOutcome::interrupted, verdict.interrupting_signal};
+    case FinderEnding::counted_without_every_export:
+    case FinderEnding::failed:
+    case FinderEnding::ended_by_signal:
+    case FinderEnding::could_not_start:
+        break;
+    }
+    return {FinderOutcome::failed};
+}
+
 RunEnd end_for_error(int number)
 {
     return number == error_number::disk_full ? RunEnd::disk_full : RunEnd::unidentified_error;
@@ -237,9 +258,9 @@ FinderRun hand_off_to_dupe_finder(Console& console)
     draw_work_box(console, BoxColours::blue);
     ChildEnd end = run_ready_finder(*readiness.finder, choice, console.screen);
     set_question_window(console);
-    FinderRun run = store_back_finder(*readiness.finder, end);
-    print_line_if_any(console, run.unchanged_line);
-    return run;
+    FinderVerdict verdict = finish_finder_run(*readiness.finder, end, console.screen);
+    print_line_if_any(console, verdict.unchanged_line);
+    return finder_run_of(verdict);
 }
 
 SummaryRows summary_rows(const Console& console, const RunState& state)

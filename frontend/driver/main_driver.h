@@ -8,7 +8,8 @@
 // under every data-safety rule and serves any driver, which shows it through a sink of
 // function objects: conversion_display.h on the screen. The error handler prints by the error
 // number. The hand-off (dupe_finder_handoff.h) readies, runs and stores back the dupe finder
-// without a screen; this driver shows it and asks in between. The batch driver
+// without a screen; this driver shows it and asks in between. How the finder ended is judged
+// once (finder_verdict.h), for this driver and the batch driver alike. The batch driver
 // (batch_driver.h) takes the same steps without a screen, its answers from the options
 // (batch_options.h), its lines written by batch_lines.h. No file here calls back into a file
 // that calls it.

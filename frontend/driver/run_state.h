@@ -1,11 +1,20 @@
 #pragma once
 // What the main driver keeps beside the run options while a run goes on.
 
-#include "frontend/driver/dupe_finder_handoff.h"
 #include "frontend/ui/screen_effects.h"
 
 #include <cstdint>
 #include <string>
+
+// How the hand-off's dupe finder ended, as the screen's summary takes it: not run, or ended
+// with status 0 (its refusals included), or failed (another status, a signal, or no finder that
+// could be run), or a signal to end the front end came while it ran.
+enum class FinderOutcome { not_run, succeeded, failed, interrupted };
+
+struct FinderRun {
+    FinderOutcome outcome = FinderOutcome::not_run;
+    int interrupting_signal = 0; // the signal that the front end is to end by
+};
 
 struct RunState {
     int start_row = 24; // 1-24: a cursor on row 25 counts as row 24, so both summary lines fit
