@@ -22,6 +22,10 @@ std::string file_error_text(int error_number);
 // file whose name matches ignoring case.
 std::optional<std::string> find_plain_file(std::string_view dos_name);
 
+// The plain file at a path, absolute or from the working directory, whose last part is a DOS
+// name of the path's directory: the path with that part as the disk spells it.
+std::optional<std::string> find_plain_file_at(std::string_view path);
+
 // The plain files of the working directory, in directory order, by their names on disk.
 std::vector<std::string> list_plain_files();
 
@@ -126,6 +130,8 @@ std::optional<FileStamp> file_stamp(const File& file);
 std::optional<FileStamp> plain_file_stamp(std::string_view dos_name);
 
 std::optional<File> open_for_reading(std::string_view dos_name);
+// Opens the plain file at a path, found as find_plain_file_at finds it.
+std::optional<File> open_plain_file_at(std::string_view path);
 // Creates the file anew under the name as given (an old one of that DOS name is replaced).
 std::optional<File> create_file(std::string_view dos_name);
 

@@ -45,18 +45,66 @@ bool is_regular_file(const std::string& name)
     return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Calls visit with every plain file of the working directory, in directory order, until it
-// returns false.
-template <typename Visit> void for_each_plain_file(Visit visit)
+// The path of a name in a directory: the name alone in the working directory.
+std::string path_in(const std::string& directory, std::string_view name)
 {
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir("."), closedir);
+    if (directory == ".")
+        return std::string(name);
+    return directory + (directory.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+// Calls visit with every plain file of the directory, in directory order, until it returns
+// false.
+template <typename Visit> void for_each_plain_file(const std::string& directory_path, Visit visit)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(directory_path.c_str()), closedir);
     if (!directory)
         return;
     while (const dirent* entry = readdir(directory.get())) {
         std::string name = entry->d_name;
-        if (is_plain_name(name) && is_regular_file(name) && !visit(name))
+        if (is_plain_name(name) && is_regular_file(path_in(directory_path, name)) && !visit(name))
             return;
     }
+}
+
+// The path of the plain file of this DOS name in the directory: an exact match first, else the
+// one file whose name matches ignoring case.
+std::optional<std::string> find_plain_file_in(const std::string& directory,
+                                              std::string_view dos_name)
+{
+    if (!is_plain_name(dos_name)) {
+        failed(ENOENT);
+        return std::nullopt;
+    }
+    std::string exact = path_in(directory, dos_name);
+    if (is_regular_file(exact))
+        return exact;
+    std::optional<std::string> match;
+    int matches = 0;
+    for_each_plain_file(directory, [&](const std::string& name) {
+        if (same_ignoring_case(name, dos_name)) {
+            match = path_in(directory, name);
+            ++matches;
+        }
+        return matches < 2;
+    });
+    if (matches != 1) {
+        failed(ENOENT);
+        return std::nullopt;
+    }
+    return match;
+}
+
+std::optional<File> open_found_for_reading(const std::optional<std::string>& path)
+{
+    if (!path)
+        return std::nullopt;
+    int descriptor = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        failed(errno);
+        return std::nullopt;
+    }
+    return File(descriptor);
 }
 
 // The name to open or create: the existing file of that DOS name, else the name as given.
@@ -144,33 +192,22 @@ std::string file_error_text(int error_number)
 
 std::optional<std::string> find_plain_file(std::string_view dos_name)
 {
-    if (!is_plain_name(dos_name)) {
-        failed(ENOENT);
-        return std::nullopt;
-    }
-    std::string exact(dos_name);
-    if (is_regular_file(exact))
-        return exact;
-    std::optional<std::string> match;
-    int matches = 0;
-    for_each_plain_file([&](const std::string& name) {
-        if (same_ignoring_case(name, dos_name)) {
-            match = name;
-            ++matches;
-        }
-        return matches < 2;
-    });
-    if (matches != 1) {
-        failed(ENOENT);
-        return std::nullopt;
-    }
-    return match;
+    return find_plain_file_in(".", dos_name);
+}
+
+std::optional<std::string> find_plain_file_at(std::string_view path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return find_plain_file(path);
+    std::string directory(path.substr(0, std::max<std::size_t>(slash, 1)));
+    return find_plain_file_in(directory, path.substr(slash + 1));
 }
 
 std::vector<std::string> list_plain_files()
 {
     std::vector<std::string> names;
-    for_each_plain_file([&](const std::string& name) {
+    for_each_plain_file(".", [&](const std::string& name) {
         names.push_back(name);
         return true;
     });
@@ -335,15 +372,12 @@ void File::close()
 
 std::optional<File> open_for_reading(std::string_view dos_name)
 {
-    std::optional<std::string> name = find_plain_file(dos_name);
-    if (!name)
-        return std::nullopt;
-    int descriptor = open(name->c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        failed(errno);
-        return std::nullopt;
-    }
-    return File(descriptor);
+    return open_found_for_reading(find_plain_file(dos_name));
+}
+
+std::optional<File> open_plain_file_at(std::string_view path)
+{
+    return open_found_for_reading(find_plain_file_at(path));
 }
 
 std::optional<File> create_file(std::string_view dos_name)

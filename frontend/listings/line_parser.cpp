@@ -69,14 +69,22 @@ DirectoryRecord parse_entry_line(std::string_view line, const CurrentDirectory& 
 void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
                       DirectoryRecord& record)
 {
-    std::string_view name_field = columns(line, 1, 12);
+    EntryTexts texts{columns(line, 1, 12), columns(line, 14, 21), columns(line, 24, 31),
+                     columns(line, 34, 73)};
+    put_entry_fields(texts, directory, record);
+}
+
+void put_entry_fields(const EntryTexts& texts, const CurrentDirectory& directory,
+                      DirectoryRecord& record)
+{
+    std::string_view name_field = texts.name.substr(0, name_field_width);
     std::size_t dot = name_field.find('.');
     fit(record.file_name, name_field.substr(0, dot), 8);
     fit(record.extension,
         dot == std::string_view::npos ? std::string_view() : name_field.substr(dot + 1, 3), 3);
     record.directory_number = directory.number;
     fit(record.directory_name, directory.name, 10);
-    record.size.assign(columns(line, 14, 21));
-    put_file_date(record.file_date, columns(line, 24, 31));
-    fit(record.description, columns(line, 34, 73), 40);
+    record.size.assign(texts.size);
+    put_file_date(record.file_date, texts.date);
+    fit(record.description, texts.description, 40);
 }

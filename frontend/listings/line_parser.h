@@ -5,6 +5,7 @@
 #include "frontend/listings/directory_record.h"
 #include "frontend/listings/header_layout.h"
 
+#include <cstddef>
 #include <string_view>
 
 // Skipped: continuation and box-drawing lines. Section start: an empty line of the one-file
@@ -17,4 +18,19 @@ LineKind line_kind(std::string_view line, NamingMode naming_mode);
 DirectoryRecord parse_entry_line(std::string_view line, const CurrentDirectory& directory);
 // The same into a record that is used again for every line.
 void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
+                      DirectoryRecord& record);
+
+// A listing's name column: the name and extension in its first 12 characters.
+constexpr std::size_t name_field_width = 12;
+
+// The texts of one file entry as a listing's columns hold them: the name and extension, the
+// size right-aligned in 8 characters, the date as MM-DD-YY, the description.
+struct EntryTexts {
+    std::string_view name, size, date, description;
+};
+
+// Fills the record from the texts as an entry line's columns fill it: the name cut to the name
+// column, then at its first "." into FILENAME and EXT; SIZE as it stands; FILEDATE by the date
+// rule; DNO and DIRECTORY from the directory.
+void put_entry_fields(const EntryTexts& texts, const CurrentDirectory& directory,
                       DirectoryRecord& record);

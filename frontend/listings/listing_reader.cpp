@@ -203,6 +203,27 @@ CurrentDirectory directory_of_name_line(std::string_view name_line, const Header
     return directory;
 }
 
+// Opens the listing found on disk by the opener: none found is a missing listing.
+Listing open_found_listing(std::optional<std::string> disk_name,
+                           std::optional<File> (*open_file)(std::string_view))
+{
+    if (!disk_name)
+        raise_run_error(error_number::file_not_found);
+    std::optional<File> file = open_file(*disk_name);
+    // A listing that is there but cannot be read is no missing listing.
+    if (!file)
+        raise_file_error(error_number::file_access_error, *disk_name, last_file_error());
+    Listing listing;
+    listing.file = std::move(*file);
+    listing.file_name = std::move(*disk_name);
+    std::optional<FileStamp> stamp = file_stamp(listing.file);
+    if (!stamp)
+        raise_file_error(error_number::file_access_error, listing.file_name, last_file_error());
+    listing.stamp = *stamp;
+    listing.block.resize(listing_block_bytes);
+    return listing;
+}
+
 } // namespace
 
 std::vector<std::string> scan_names_mode_listings()
@@ -243,23 +264,12 @@ std::string_view listing_file_name(std::string_view name)
 
 Listing open_listing(std::string_view name)
 {
-    std::string_view dos_name = listing_file_name(name);
-    std::optional<std::string> disk_name = find_plain_file(dos_name);
-    if (!disk_name)
-        raise_run_error(error_number::file_not_found);
-    std::optional<File> file = open_for_reading(*disk_name);
-    // A listing that is there but cannot be read is no missing listing.
-    if (!file)
-        raise_file_error(error_number::file_access_error, *disk_name, last_file_error());
-    Listing listing;
-    listing.file = std::move(*file);
-    listing.file_name = std::move(*disk_name);
-    std::optional<FileStamp> stamp = file_stamp(listing.file);
-    if (!stamp)
-        raise_file_error(error_number::file_access_error, listing.file_name, last_file_error());
-    listing.stamp = *stamp;
-    listing.block.resize(listing_block_bytes);
-    return listing;
+    return open_found_listing(find_plain_file(listing_file_name(name)), open_for_reading);
+}
+
+Listing open_listing_at_path(std::string_view path)
+{
+    return open_found_listing(find_plain_file_at(path), open_plain_file_at);
 }
 
 Listing open_listing_from(std::string_view name, std::uint64_t offset, std::size_t block_bytes)

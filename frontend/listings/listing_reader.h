@@ -54,6 +54,10 @@ int highest_dir_listing_number();
 // Opens the listing of this DOS name (trailing blanks are not part of it).
 Listing open_listing(std::string_view name);
 
+// Opens the listing at a path, absolute or from the working directory, whose file name is a DOS
+// name of its directory: the listing of an area that lives elsewhere.
+Listing open_listing_at_path(std::string_view path);
+
 // Opens the listing to be read from the offset on, with the line ends that its first block
 // decides, in blocks of the given size (a small one to read a few lines).
 Listing open_listing_from(std::string_view name, std::uint64_t offset,

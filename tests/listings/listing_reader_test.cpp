@@ -282,6 +282,19 @@ TEST(OpenListing, AMissingListingIsNotFound)
     EXPECT_EQ(error_raised_by([] { open_listing("dir7"); }), 0);
 }
 
+TEST(OpenListingAtPath, FindsTheListingOfAnotherDirectoryByItsDosName)
+{
+    TemporaryDirectory directory;
+    mkdir("games", 0755);
+    write_file("games/files.bbs", "one\r\n\x1A");
+    Listing listing = open_listing_at_path("games/FILES.BBS");
+    EXPECT_EQ(listing.file_name, "games/files.bbs");
+    EXPECT_EQ(read_line(listing), "one");
+    EXPECT_TRUE(at_end(listing));
+    EXPECT_EQ(error_raised_by([] { open_listing_at_path("games/DESCRIPT.ION"); }),
+              error_number::file_not_found);
+}
+
 TEST(NamesModeScan, SkipsTheFindersTheTablesProgramsAndDescriptions)
 {
     TemporaryDirectory directory;

@@ -42,6 +42,29 @@ TEST(DosNames, HiddenFilesAndDirectoriesAreNotPlainFiles)
     EXPECT_EQ(find_plain_file("folder"), std::nullopt);
 }
 
+TEST(DosNames, AtAPathTheLastPartIsMatchedInItsDirectory)
+{
+    TemporaryDirectory directory;
+    mkdir("games", 0755);
+    write_file("games/files.bbs", "x");
+    write_file("games/Two.Lst", "x");
+    write_file("games/TWO.LST", "x");
+    mkdir("games/sub", 0755);
+    EXPECT_EQ(find_plain_file_at("games/FILES.BBS"), "games/files.bbs");
+    EXPECT_EQ(find_plain_file_at(directory.path() + "/games/Files.Bbs"),
+              directory.path() + "/games/files.bbs");
+    EXPECT_EQ(find_plain_file_at("games/two.lst"), std::nullopt) << "two files match, none exactly";
+    EXPECT_EQ(find_plain_file_at("GAMES/files.bbs"), std::nullopt) << "only the last part";
+    EXPECT_EQ(find_plain_file_at("games/sub"), std::nullopt);
+    EXPECT_EQ(find_plain_file_at("games/"), std::nullopt);
+    EXPECT_EQ(find_plain_file_at("missing/files.bbs"), std::nullopt);
+    std::optional<File> file = open_plain_file_at("games/FILES.BBS");
+    ASSERT_TRUE(file);
+    char byte = 0;
+    EXPECT_EQ(read_bytes_at(*file, 0, &byte, 1).bytes, 1u);
+    EXPECT_EQ(byte, 'x');
+}
+
 TEST(DosAttributes, ReadOnlyIsTheLackOfWritePermissionAndKeepsExecuteBits)
 {
     TemporaryDirectory directory;
