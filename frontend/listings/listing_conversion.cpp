@@ -13,11 +13,11 @@ void report(const Report& sink, const Values&... values)
         sink(values...);
 }
 
-void convert_entry_line(std::string_view line, const CurrentDirectory& directory,
-                        DirectoryRecord& record, const RecordSink& records,
-                        const ProgressSink& progress, ListingResult& result)
+} // namespace
+
+void hand_on_record(const DirectoryRecord& record, const RecordSink& records,
+                    const ProgressSink& progress, ListingResult& result)
 {
-    parse_entry_line(line, directory, record);
     records(record);
     ++result.records;
     if (!is_malformed(record))
@@ -26,8 +26,6 @@ void convert_entry_line(std::string_view line, const CurrentDirectory& directory
     report(progress.malformed_record);
 }
 
-// Every line after the header up to the listing's end, or up to the part's end; the
-// directory changes with each section of the one-file listing.
 void convert_lines(Listing& listing, NamingMode naming_mode, const HeaderLayout& layout,
                    int entry_number, std::optional<std::uint64_t> part_end,
                    CurrentDirectory directory, const RecordSink& records,
@@ -48,13 +46,12 @@ void convert_lines(Listing& listing, NamingMode naming_mode, const HeaderLayout&
                 report(progress.section_started, directory);
             break;
         case LineKind::entry:
-            convert_entry_line(line, directory, record, records, progress, result);
+            parse_entry_line(line, directory, record);
+            hand_on_record(record, records, progress, result);
             break;
         }
     }
 }
-
-} // namespace
 
 ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
                               const HeaderLayout& layout, const RecordSink& records,

@@ -17,6 +17,7 @@
 #include "frontend/listings/directory_record.h"
 #include "frontend/listings/header_layout.h"
 #include "frontend/listings/listing_parts.h"
+#include "frontend/listings/listing_reader.h"
 #include "frontend/run_error.h"
 #include "platform/files.h"
 
@@ -64,6 +65,18 @@ struct ListingResult {
     // when the parts of one listing were read from a file that changed in between.
     std::optional<FileStamp> read_from;
 };
+
+// Hands the record to the records and counts it in the result; a malformed one is counted and
+// reported as such.
+void hand_on_record(const DirectoryRecord& record, const RecordSink& records,
+                    const ProgressSink& progress, ListingResult& result);
+
+// Converts every line of the open listing after its header up to its end, or up to the part's
+// end; the directory changes with each section of the one-file listing.
+void convert_lines(Listing& listing, NamingMode naming_mode, const HeaderLayout& layout,
+                   int entry_number, std::optional<std::uint64_t> part_end,
+                   CurrentDirectory directory, const RecordSink& records,
+                   const ProgressSink& progress, ListingResult& result);
 
 // Opens the listing, reads its header by the layout and every line after it, and hands each
 // entry line's record to the records.
