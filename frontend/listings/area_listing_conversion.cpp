@@ -67,14 +67,13 @@ void convert_in_layout(const AreaListing& area, const HeaderLayout& header,
     if (BoardReader reader = reader_of(result.layout))
         convert_board_entries(listing, reader, area, records, progress, file_on_disk, result);
     else
-        convert_lines(listing, NamingMode::dir_numbers, header, area.directory.number,
-                      std::nullopt, area.directory, records, progress, result.listing);
+        convert_lines(listing, NamingMode::dir_numbers, header, area.directory.number, std::nullopt,
+                      area.directory, records, progress, result.listing);
 }
 
 } // namespace
 
-AreaListingResult convert_area_listing(const AreaListing& area,
-                                       std::optional<ListingLayout> layout,
+AreaListingResult convert_area_listing(const AreaListing& area, std::optional<ListingLayout> layout,
                                        const HeaderLayout& header, const RecordSink& records,
                                        const ProgressSink& progress,
                                        const FileOnDiskLookup& file_on_disk)

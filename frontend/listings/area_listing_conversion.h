@@ -33,8 +33,7 @@ struct AreaListingResult {
 // layout, is passed over. An entry whose line lacks its size or date takes them from the file
 // on disk that the lookup finds. A failure to open or read the listing is the result's error,
 // and the records handed on before it stay handed on.
-AreaListingResult convert_area_listing(const AreaListing& area,
-                                       std::optional<ListingLayout> layout,
+AreaListingResult convert_area_listing(const AreaListing& area, std::optional<ListingLayout> layout,
                                        const HeaderLayout& header, const RecordSink& records,
                                        const ProgressSink& progress,
                                        const FileOnDiskLookup& file_on_disk = {});

@@ -2,7 +2,6 @@
 
 #include "frontend/listings/line_parser.h"
 
-
 namespace {
 
 constexpr std::size_t dos_base_length = 8;
@@ -51,6 +50,6 @@ void put_board_entry(const BoardEntry& entry, const CurrentDirectory& directory,
         }
     }
     std::string size = size_bytes ? size_column_text(*size_bytes) : std::string();
-    put_entry_fields({entry.name, size, date.value_or(std::string()), entry.description},
-                     directory, record);
+    put_entry_fields({entry.name, size, date.value_or(std::string()), entry.description}, directory,
+                     record);
 }

@@ -76,8 +76,8 @@ bool has_filelist_header(const Lines& lines)
 {
     for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
         std::string_view text = lines[line];
-        bool dashes_under = !lines[line + 1].empty() &&
-                            lines[line + 1].find_first_not_of('-') == std::string::npos;
+        bool dashes_under =
+            !lines[line + 1].empty() && lines[line + 1].find_first_not_of('-') == std::string::npos;
         if (dashes_under && text.find("Files:") != std::string_view::npos)
             return true;
     }

@@ -10,8 +10,12 @@
 // writer appends records to BBS_DIRS.DBF, keeps its header counting the records on disk and
 // sets an old table aside. Converted ahead (conversion_ahead.h), listings and parts run on
 // worker threads into logs (conversion_log.h) that the table's one writer plays back in
-// listing order. The folder stands on common/, platform/ and the front end's run-time errors
-// alone: it prints nothing and links no screen.
+// listing order. The listings that other boards keep in their area directories are read by
+// a reader of each layout (files_bbs_reader.h, synchronet_filelist_reader.h,
+// descript_ion_reader.h) into board entries that become the same records
+// (board_entry.h); layout_detection.h tells a listing's layout, and convert_area_listing
+// (area_listing_conversion.h) converts one area's listing. The folder stands on common/,
+// platform/ and the front end's run-time errors alone: it prints nothing and links no screen.
 
 #include "frontend/listings/current_directory.h"
 #include "frontend/listings/directory_record.h"

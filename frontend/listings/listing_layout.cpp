@@ -13,8 +13,7 @@ std::optional<LayoutChoice> layout_choice_named(std::string_view name)
 
 std::string_view layout_name(ListingLayout layout)
 {
-    auto choice =
-        std::find_if(layout_choices.begin(), layout_choices.end(),
-                     [&](const LayoutChoice& each) { return each.layout == layout; });
+    auto choice = std::find_if(layout_choices.begin(), layout_choices.end(),
+                               [&](const LayoutChoice& each) { return each.layout == layout; });
     return choice->name;
 }

@@ -85,8 +85,8 @@ std::optional<std::uint64_t> value_times(std::string_view number, std::uint64_t 
     long double place = 1;
     for (char digit : fraction)
         fraction_value += (digit - '0') * (place /= 10);
-    return *whole_value * multiplier + static_cast<std::uint64_t>(
-                                           std::llround(fraction_value * multiplier));
+    return *whole_value * multiplier +
+           static_cast<std::uint64_t>(std::llround(fraction_value * multiplier));
 }
 
 // The three numbers of a date word as written, with its two separators, both '-' or both '/'.
@@ -94,8 +94,10 @@ std::optional<std::array<std::string_view, 3>> separated_date_parts(std::string_
 {
     for (char separator : {'-', '/'}) {
         std::size_t first = word.find(separator);
-        std::size_t second = first == std::string_view::npos ? first : word.find(separator, first + 1);
-        if (second == std::string_view::npos || word.find(separator, second + 1) != std::string_view::npos)
+        std::size_t second =
+            first == std::string_view::npos ? first : word.find(separator, first + 1);
+        if (second == std::string_view::npos ||
+            word.find(separator, second + 1) != std::string_view::npos)
             continue;
         std::array<std::string_view, 3> parts{word.substr(0, first),
                                               word.substr(first + 1, second - first - 1),

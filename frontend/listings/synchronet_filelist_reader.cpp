@@ -89,8 +89,8 @@ std::optional<std::size_t> column_word_start(std::string_view line, const Leadin
         return std::nullopt;
     std::size_t start = line.find_last_of(" \t", end - 1) + 1;
     std::string_view word = line.substr(start, end - start);
-    bool column_word = date_of_word(word) ||
-                       word.find_first_not_of("0123456789") == std::string_view::npos;
+    bool column_word =
+        date_of_word(word) || word.find_first_not_of("0123456789") == std::string_view::npos;
     if (start <= columns.date_end || !column_word)
         return std::nullopt;
     return start;
@@ -127,14 +127,16 @@ void keep_entry_line(std::string_view line, Directory& directory)
         directory.entry_lines.emplace_back(line);
 }
 
+// Hands over the directory's entries and leaves it empty, before the first is handed over: a
+// sink that fails gets none of them twice.
 void hand_over_directory(Directory& directory, const BoardEntrySink& entries)
 {
     if (directory.header_line)
         keep_entry_line(*std::exchange(directory.header_line, std::nullopt), directory);
-    DescriptionOffset offset = description_offset(directory.entry_lines);
-    for (const std::string& line : directory.entry_lines)
+    std::vector<std::string> lines = std::exchange(directory.entry_lines, {});
+    DescriptionOffset offset = description_offset(lines);
+    for (const std::string& line : lines)
         entries(synchronet_entry(line, offset));
-    directory.entry_lines.clear();
 }
 
 void read_line_into(std::string_view line, Directory& directory, const BoardEntrySink& entries)

@@ -34,8 +34,8 @@ AreaConversion convert_area(const std::string& path, std::optional<ListingLayout
     RecordSink records = [&](const DirectoryRecord& record) {
         conversion.records.push_back(record);
     };
-    conversion.result = convert_area_listing({path, test_area}, layout, channel1_layout, records,
-                                             {}, file_on_disk);
+    conversion.result =
+        convert_area_listing({path, test_area}, layout, channel1_layout, records, {}, file_on_disk);
     return conversion;
 }
 

@@ -65,24 +65,24 @@ TEST(DateOfWord, EveryFormBecomesMonthDayYear)
         std::optional<std::string> date;
     };
     const Case cases[] = {
-        {"02-01-93", "02-01-93"},        // MM-DD-YY
-        {"12/31/93", "12-31-93"},        // MM/DD/YY
-        {"2/1/93", "02-01-93"},          // one-digit month and day
-        {"25-12-92", "12-25-92"},        // DD-MM-YY: a month above 12 is the day
-        {"13/01/94", "01-13-94"},        // DD/MM/YY
-        {"93-11-04", "11-04-93"},        // YY-MM-DD: a first number above 31 is the year
-        {"00-05-12", "05-12-00"},        // YY-MM-DD of the year 00
-        {"930201", "02-01-93"},          // YYMMDD
-        {"13-13-93", std::nullopt},      // no month
-        {"12-32-93", std::nullopt},      // no day
-        {"93-13-01", std::nullopt},      // YY-MM-DD without a month
-        {"931301", std::nullopt},        // YYMMDD without a month
-        {"02-01/93", std::nullopt},      // two kinds of separator
-        {"02-01-1993", std::nullopt},    // a year of four digits
-        {"02-01-93-1", std::nullopt},    // three separators
-        {"02-01", std::nullopt},         // no year
-        {"Feb-01-93", std::nullopt},     // a month name
-        {"2025", std::nullopt},          // digits of no date
+        {"02-01-93", "02-01-93"},     // MM-DD-YY
+        {"12/31/93", "12-31-93"},     // MM/DD/YY
+        {"2/1/93", "02-01-93"},       // one-digit month and day
+        {"25-12-92", "12-25-92"},     // DD-MM-YY: a month above 12 is the day
+        {"13/01/94", "01-13-94"},     // DD/MM/YY
+        {"93-11-04", "11-04-93"},     // YY-MM-DD: a first number above 31 is the year
+        {"00-05-12", "05-12-00"},     // YY-MM-DD of the year 00
+        {"930201", "02-01-93"},       // YYMMDD
+        {"13-13-93", std::nullopt},   // no month
+        {"12-32-93", std::nullopt},   // no day
+        {"93-13-01", std::nullopt},   // YY-MM-DD without a month
+        {"931301", std::nullopt},     // YYMMDD without a month
+        {"02-01/93", std::nullopt},   // two kinds of separator
+        {"02-01-1993", std::nullopt}, // a year of four digits
+        {"02-01-93-1", std::nullopt}, // three separators
+        {"02-01", std::nullopt},      // no year
+        {"Feb-01-93", std::nullopt},  // a month name
+        {"2025", std::nullopt},       // digits of no date
         {"", std::nullopt},
     };
     for (const Case& test : cases)
