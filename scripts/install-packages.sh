@@ -2,13 +2,14 @@
 # Installs the Debian packages that building, testing, formatting and the benchmarks need,
 # when any is missing; with --fuzzers also clang and its libFuzzer runtime for fuzz/run.sh.
 set -euo pipefail
-# The build; the tests (GoogleTest, nlohmann-json for reading the JSON export back, tmux, perl
-# and ps for the terminal tests, dbfread for reading the table back); the formatting; the
-# benchmarks (mawk, time, hyperfine).
-packages=(cmake make g++ libncurses-dev
+# The build (xxhash hashes the files on disk); the tests (GoogleTest, nlohmann-json for
+# reading the JSON export back, tmux, perl and ps for the terminal tests, dbfread for reading
+# the table back); the formatting; the benchmarks (mawk, time, hyperfine, and the duplicate
+# finders jdupes and rdfind to time against).
+packages=(cmake make g++ libncurses-dev libxxhash-dev
           libgtest-dev libgmock-dev nlohmann-json3-dev tmux perl procps python3 python3-dbfread
           clang-format git
-          mawk time hyperfine)
+          mawk time hyperfine jdupes rdfind)
 if [ "${1:-}" = --fuzzers ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

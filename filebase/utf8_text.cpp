@@ -1,0 +1,56 @@
+#include "filebase/utf8_text.h"
+
+namespace {
+constexpr std::string_view replacement_character = "\xef\xbf\xbd";
+
+// The length of the valid UTF-8 sequence at the start of the text, or 0.
+std::size_t sequence_length(std::string_view text)
+{
+    auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+    if (length == 0 || lead > 0xf4 || text.size() < length)
+        return 0;
+    for (std::size_t index = 1; index < length; ++index)
+        if ((byte(index) & 0xc0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char second = byte(1);
+    if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second >= 0xa0) ||
+        (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second >= 0x90))
+        return 0;
+    return length;
+}
+} // namespace
+
+std::optional<std::size_t> utf8_character_count(std::string_view text)
+{
+    std::size_t characters = 0;
+    while (!text.empty()) {
+        std::size_t length = sequence_length(text);
+        if (length == 0)
+            return std::nullopt;
+        text.remove_prefix(length);
+        ++characters;
+    }
+    return characters;
+}
+
+std::string displayable_utf8(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t length = sequence_length(text);
+        if (length == 0) {
+            shown += replacement_character;
+            length = 1;
+        } else {
+            shown += text.substr(0, length);
+        }
+        text.remove_prefix(length);
+    }
+    return shown;
+}
