@@ -47,7 +47,6 @@ std::vector<Finding> unavailable_findings(const CheckedDirectory& directory)
 DirectoryMatch check_directory(const MatchInput& input, CheckedDirectory& directory,
                                std::uint32_t directory_index,
                                std::span<const std::uint32_t> directory_records,
-                               std::span<const std::int32_t> record_areas,
                                std::span<std::int32_t> record_files)
 {
     DirectoryScan scan = scan_directory(directory.path);
@@ -57,7 +56,7 @@ DirectoryMatch check_directory(const MatchInput& input, CheckedDirectory& direct
         directory.unavailable_reason = empty_directory_reason;
     if (!directory.unavailable_reason.empty())
         return {unavailable_findings(directory), {}};
-    return match_directory(input, directory, directory_index, directory_records, record_areas, scan,
+    return match_directory(input, directory, directory_index, directory_records, scan,
                            record_files);
 }
 
@@ -112,11 +111,11 @@ DiskCheck check_files_on_disk(const AreaMap& map, std::span<const ListedFile> re
         records_of_directories(check.directories.size(), record_areas, directory_of_area);
     check.record_files.assign(records.size(), no_disk_file);
     std::vector<DirectoryMatch> matches(check.directories.size());
-    MatchInput input{map, records};
+    MatchInput input{map, records, record_areas};
     run_jobs(check.directories.size(), thread_count, [&](std::size_t directory, int) {
-        matches[directory] = check_directory(
-            input, check.directories[directory], static_cast<std::uint32_t>(directory),
-            directory_records[directory], record_areas, check.record_files);
+        matches[directory] = check_directory(input, check.directories[directory],
+                                             static_cast<std::uint32_t>(directory),
+                                             directory_records[directory], check.record_files);
     });
     merge_directories(check, map, matches, directory_records);
     hash_files_sharing_a_size(check, thread_count, options.after_first_block);

@@ -152,14 +152,13 @@ Finding orphan_finding(const CheckedDirectory& directory, const DirectoryEntry& 
 DirectoryMatch match_directory(const MatchInput& input, const CheckedDirectory& directory,
                                std::uint32_t directory_index,
                                std::span<const std::uint32_t> directory_records,
-                               std::span<const std::int32_t> record_areas,
                                const DirectoryScan& scan, std::span<std::int32_t> record_files)
 {
     DirectoryMatch result;
     std::vector<EntryUse> uses(scan.entries.size());
     RecordMatcher matcher{input, directory, scan, uses, result.findings};
     for (std::uint32_t record : directory_records)
-        record_files[record] = matcher.match(record, record_areas[record]);
+        record_files[record] = matcher.match(record, input.record_areas[record]);
     DirectoryListings listings = listings_of(input.map, directory);
     for (std::size_t index = 0; index < scan.entries.size(); ++index) {
         const DirectoryEntry& entry = scan.entries[index];

@@ -16,6 +16,7 @@
 struct MatchInput {
     const AreaMap& map;
     std::span<const ListedFile> records;
+    std::span<const std::int32_t> record_areas; // per record, its area in the map
 };
 
 // One directory's part of the check; its files are numbered from 0.
@@ -29,5 +30,4 @@ struct DirectoryMatch {
 DirectoryMatch match_directory(const MatchInput& input, const CheckedDirectory& directory,
                                std::uint32_t directory_index,
                                std::span<const std::uint32_t> directory_records,
-                               std::span<const std::int32_t> record_areas,
                                const DirectoryScan& scan, std::span<std::int32_t> record_files);
