@@ -100,7 +100,7 @@ std::string resolved_path(std::string_view path, const std::string& listing_dire
 std::optional<MappedArea>
 parse_area_line(std::string_view line, const std::string& listing_directory, std::string& problem)
 {
-    if (!utf8_character_count(line)) {
+    if (!utf8_character_count(line) || line.find('\0') != std::string_view::npos) {
         problem = "the line is not UTF-8 text";
         return std::nullopt;
     }

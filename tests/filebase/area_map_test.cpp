@@ -61,6 +61,7 @@ TEST(AreaMap, ALineThatCannotBeReadNamesTheFileTheLineAndTheProblem)
         {"5/NEWS \tup", "areas.txt:2: the area name of the key \"5/NEWS \" ends with a blank"},
         {"5\t", "areas.txt:2: no directory for the area \"5\""},
         {"5\tup\xff", "areas.txt:2: the line is not UTF-8 text"},
+        {std::string("5\tup\0x", 6), "areas.txt:2: the line is not UTF-8 text"},
         {"3\tagain", "areas.txt:2: the area key \"3\" is given twice (first on line 1)"},
     };
     for (const Case& c : cases) {
