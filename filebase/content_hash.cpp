@@ -34,10 +34,11 @@ std::optional<File> open_without_following(const std::string& path, std::string&
     return std::nullopt;
 }
 
+// The file that the scan found, its size and last change as they were.
 bool is_unchanged(const File& file, const FileStamp& scanned)
 {
     std::optional<FileStamp> now = file_stamp(file);
-    return now && *now == scanned;
+    return now && now->same_contents(scanned);
 }
 
 // Reads the file's first count bytes block by block into the hash state; false when the
