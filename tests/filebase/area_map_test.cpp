@@ -81,6 +81,17 @@ TEST(AreaMap, AMapThatCannotBeReadOrMapsNothingIsAProblem)
               "areas.txt: no area is mapped: every line is blank or a comment");
 }
 
+TEST(AreaMap, TheMapsOfTheExampleBoardsAreRead)
+{
+    for (const char* board : {"files-bbs", "synchronet-filelist", "descript-ion"}) {
+        SCOPED_TRACE(board);
+        std::string root = std::string(EXAMPLES_DIRECTORY) + "/" + board;
+        AreaMapReading reading = read_area_map(root + "/areas.map", root);
+        EXPECT_EQ(reading.problem, "");
+        EXPECT_EQ(reading.map.areas.size(), 3u);
+    }
+}
+
 TEST(AreaMap, ARecordBelongsToTheAreaOfItsNumberAndNameElseOfItsNumber)
 {
     TemporaryDirectory directory;
