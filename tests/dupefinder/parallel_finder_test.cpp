@@ -4,13 +4,11 @@
 // screen when the disk is full.
 #include "dupefinder/dupe_finder_driver.h"
 #include "dupefinder/name_index.h"
-#include "frontend/listings/listing_conversion.h"
-#include "frontend/listings/listing_reader.h"
-#include "frontend/listings/table_writer.h"
 #include "platform/files.h"
 #include "platform/processor_cores.h"
 #include "platform/shared_screen.h"
 #include "tests/dupefinder/table_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temporary_directory.h"
 
@@ -170,9 +168,7 @@ std::string whole_report(const char* command_tail)
 
 struct ExampleSet {
     const char* folder;
-    NamingMode naming_mode;
-    HeaderLayout layout;
-    std::vector<std::string> listings; // none: the names mode finds them
+    std::vector<std::string> answers; // the options of pruneway --batch that convert the set
 };
 
 void PrintTo(const ExampleSet& set, std::ostream* out)
@@ -180,20 +176,15 @@ void PrintTo(const ExampleSet& set, std::ostream* out)
     *out << set.folder;
 }
 
-// Converts the listings into BBS_DIRS.DBF as the front end does; a listing that fails ends
-// where it failed, and the conversion goes on with the next.
+// Converts the listings into BBS_DIRS.DBF with the front end, run as a scheduled job without
+// the dupe finder; a listing that fails ends where it failed, and the conversion goes on with
+// the next.
 void convert_listings(const ExampleSet& set)
 {
-    std::vector<std::string> listings =
-        set.listings.empty() ? scan_names_mode_listings() : set.listings;
-    TableWriter writer = create_table();
-    RecordSink append = [&writer](const DirectoryRecord& record) { append_record(writer, record); };
-    for (std::size_t k = 1; k <= listings.size(); ++k) {
-        convert_listing({listings[k - 1], static_cast<int>(k)}, set.naming_mode, set.layout, append,
-                        {});
-        write_out_table(writer);
-    }
-    finish_table(writer);
+    std::vector<std::string> arguments = {"--batch", "--no-finder"};
+    arguments.insert(arguments.end(), set.answers.begin(), set.answers.end());
+    run_program(PRUNEWAY_PROGRAM, arguments,
+                {.own_session = true, .input = StandardInput::null_device});
 }
 
 void copy_example_set(const char* folder)
@@ -204,23 +195,14 @@ void copy_example_set(const char* folder)
         fs::copy_file(file.path(), file.path().filename());
 }
 
-std::vector<std::string> dir_listings(int last)
-{
-    std::vector<std::string> names;
-    for (int number = 1; number <= last; ++number)
-        names.push_back("DIR" + std::to_string(number));
-    return names;
-}
-
 class ParallelFinderOnExamples : public testing::TestWithParam<ExampleSet> {};
 
 INSTANTIATE_TEST_SUITE_P(
     ExampleSets, ParallelFinderOnExamples,
-    testing::Values(ExampleSet{"dirs", NamingMode::dir_numbers, channel1_layout, dir_listings(13)},
-                    ExampleSet{"wolkin", NamingMode::dir_numbers, wolkin_layout, dir_listings(4)},
-                    ExampleSet{"names", NamingMode::names, channel1_layout, {}},
-                    ExampleSet{
-                        "one-file", NamingMode::one_file, channel1_layout, {"pcbfiles.lst"}}),
+    testing::Values(ExampleSet{"dirs", {"--end=13"}},
+                    ExampleSet{"wolkin", {"--end=4", "--header=w"}},
+                    ExampleSet{"names", {"--naming=names"}},
+                    ExampleSet{"one-file", {"--naming=one-file", "--listing=pcbfiles.lst"}}),
     [](const testing::TestParamInfo<ExampleSet>& set) {
         std::string name = set.param.folder;
         std::erase(name, '-');
