@@ -1,10 +1,12 @@
-# Entry points for a newcomer: make, make test, make demo, make install, make bench.
+# Entry points for a newcomer: make, make test, make tsan, make demo, make install, make bench.
 JOBS ?= $(shell nproc)
 DEMO_SET ?= dirs
 RELEASE_DIR := build
 SANITIZE_DIR := build-asan
+THREAD_SANITIZE_DIR := build-tsan
 
-.PHONY: all packages configure test test-release test-sanitize install demo bench format format-check clean
+.PHONY: all packages configure test test-release test-sanitize tsan install demo bench format \
+	format-check clean
 
 # cmake --build, quiet about directories. Under make test its make draws on make test's JOBS
 # jobs (the + hands it make's job server), so that the two builds share them; alone it takes
@@ -35,6 +37,14 @@ test-sanitize: packages
 	$(call BUILD,$(SANITIZE_DIR))
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) --label-exclude terminal
 
+# The tests that start threads (label threads) under ThreadSanitizer; the first race ends the
+# program that has it, and so fails its test.
+tsan: packages
+	cmake --preset tsan >/dev/null
+	$(call BUILD,$(THREAD_SANITIZE_DIR))
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(THREAD_SANITIZE_DIR) --output-on-failure \
+		-j$(JOBS) --label-regex '^threads$$'
+
 # PREFIX=DIR installs under DIR instead of /usr/local; DESTDIR stages the install as usual.
 install: all
 	cmake --install $(RELEASE_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
@@ -53,4 +63,4 @@ format-check: packages
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(RELEASE_DIR) $(SANITIZE_DIR)
+	rm -rf $(RELEASE_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR)
