@@ -43,7 +43,7 @@ void leave_room_for_threads(int thread_count)
 
 bool runs_under_a_sanitizer()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
 #else
     return false;
