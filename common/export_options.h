@@ -1,21 +1,37 @@
 #pragma once
-// The exports of the dupe groups that pairscan writes after its report when its command line
-// asks for them: --csv=FILE, --json=FILE, --text=FILE and --keep=RULE, each one argument,
-// before or after the access token. pairscan takes them out of its arguments before it forms
-// the command tail; pruneway's batch run checks them before it touches anything and passes
-// them on, so both read them here.
+// The exports of the dupe groups that pairscan writes after its report, and the rule of the
+// copy that they mark to keep: each format and each rule declared once, in the tables here.
+// Their options (--csv=FILE, --json=FILE, --text=FILE, --keep=RULE) are read and passed on
+// through common/pass_on_options.h.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-constexpr std::string_view csv_option = "--csv";
-constexpr std::string_view json_option = "--json";
-constexpr std::string_view text_option = "--text";
-constexpr std::string_view keep_option = "--keep";
-
 enum class ExportFormat { csv, json, text };
+
+// One export format: its option, its name in messages and the help line of its option.
+struct ExportFormatEntry {
+    ExportFormat format;
+    std::string_view option;
+    std::string_view name;
+    std::string_view help;
+};
+
+// Every export format, in the order that both help texts list them. pairscan writes each
+// through its writer (dupefinder/export_files.cpp).
+inline constexpr ExportFormatEntry export_formats[] = {
+    {ExportFormat::csv, "--csv", "CSV",
+     "one row per suspect, with a header row; a text that begins with =, +, -, @, a tab or CR "
+     "gets a leading ', so it is no formula"},
+    {ExportFormat::json, "--json", "JSON", "the groups, their totals and the areas"},
+    {ExportFormat::text, "--text", "text",
+     "the report's lines in UTF-8, then the totals and the areas"},
+};
+
+// What pruneway's help says of the export options together.
+constexpr std::string_view export_formats_help = "export the dupe groups, as pairscan does";
 
 // The copy of each dupe group that the exports suggest keeping.
 // newest: the latest real date, then the largest size, then the lowest area number.
@@ -25,33 +41,49 @@ enum class ExportFormat { csv, json, text };
 // report order wins what is still tied.
 enum class KeepRule { newest, largest, first_area };
 
+struct KeepRuleEntry {
+    KeepRule rule;
+    std::string_view name; // the option's value that chooses it
+};
+
+// Every keep rule, in the order that the help and the messages name them.
+inline constexpr KeepRuleEntry keep_rules[] = {
+    {KeepRule::newest, "newest"},
+    {KeepRule::largest, "largest"},
+    {KeepRule::first_area, "first-area"},
+};
+
+constexpr KeepRule default_keep_rule = KeepRule::newest;
+
 struct ExportFile {
     ExportFormat format;
     std::string path;
 };
 
+// The value of a pass-on option as it was given, to be handed on as it came.
+struct GivenOption {
+    std::string_view name; // the option's name, such as "--csv"
+    std::string value;
+};
+
 // Owned by the program that reads them; fixed once from its command line.
 struct ExportOptions {
     std::vector<ExportFile> files; // a format asked for twice takes its later file
-    KeepRule keep_rule = KeepRule::newest;
+    KeepRule keep_rule = default_keep_rule;
+    std::vector<GivenOption> given{}; // every pass-on option taken, in the order given
 };
 
 // The rule of its option name: "newest", "largest" or "first-area"; nothing for another name.
 std::optional<KeepRule> keep_rule_named(std::string_view name);
-std::string_view keep_rule_name(KeepRule keep_rule);
 
-// Takes the argument into the exports when it is an export option ("--csv=FILE" or "--csv"
-// alone, which has no file); false for another argument. A value that cannot be used (no
-// file, a path that ends in a directory's name, an unknown rule) leaves its one-line problem;
-// an empty problem means none. What stands at the path is checked by export_files_problem
-// (common/export_targets.h).
-bool take_export_argument(std::string_view argument, ExportOptions& exports, std::string& problem);
-
-// True for an export option's name alone, such as "--csv": its value may be the next argument.
-bool is_export_option(std::string_view argument);
-
-// The arguments that ask pairscan for these exports: one a file, then the keep rule.
-std::vector<std::string> export_arguments(const ExportOptions& exports);
+// The rule's option name, such as "first-area".
+constexpr std::string_view keep_rule_name(KeepRule keep_rule)
+{
+    for (const KeepRuleEntry& entry : keep_rules)
+        if (entry.rule == keep_rule)
+            return entry.name;
+    return {};
+}
 
 // Deletes the files of the exports asked for and the temporary files of them that interrupted
 // runs left, so that after a failure no export of an earlier run passes for this one's.

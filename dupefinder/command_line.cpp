@@ -1,6 +1,7 @@
 #include "dupefinder/command_line.h"
 
 #include "common/export_targets.h"
+#include "common/pass_on_options.h"
 #include "dupefinder/command_tail.h"
 
 #include <vector>
@@ -18,22 +19,36 @@ std::string unknown_option_problem(std::string_view argument)
     return "unknown option '" + name + "'";
 }
 
+// The value of the pass-on option at arguments[index]: what follows its "=", else the next
+// argument, when there is one; the index of the option's last argument.
+int take_pass_on(CommandLine& line, const PassOnOption& option, int index, int argument_count,
+                 const char* const* arguments, std::string& problem)
+{
+    std::string_view argument = arguments[index];
+    std::string_view value;
+    if (std::size_t equals = argument.find('='); equals != std::string_view::npos)
+        value = argument.substr(equals + 1);
+    else if (index + 1 < argument_count)
+        value = arguments[++index];
+    problem = take_pass_on_option(option, value, line.exports);
+    return index;
+}
+
 // Takes the option that begins at arguments[index], and its value from the next argument
 // where it has one there; the index of the option's last argument.
 int take_option(CommandLine& line, int index, int argument_count, const char* const* arguments,
                 std::string& problem)
 {
-    std::string argument = arguments[index];
+    std::string_view argument = arguments[index];
     if (argument == help_option)
         line.request = PairscanRequest::help;
     else if (argument == version_option)
         line.request = PairscanRequest::version;
-    else {
-        if (is_export_option(argument) && index + 1 < argument_count)
-            argument += "=" + std::string(arguments[++index]);
-        if (!take_export_argument(argument, line.exports, problem))
-            problem = unknown_option_problem(argument);
-    }
+    else if (const PassOnOption* option =
+                 pass_on_option_named(argument.substr(0, argument.find('='))))
+        return take_pass_on(line, *option, index, argument_count, arguments, problem);
+    else
+        problem = unknown_option_problem(argument);
     return index;
 }
 

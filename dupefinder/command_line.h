@@ -1,6 +1,6 @@
 #pragma once
-// pairscan's command line: --help, --version and the export options
-// (common/export_options.h), each with its value in the same argument (--csv=FILE) or in the
+// pairscan's command line: --help, --version and the pass-on options
+// (common/pass_on_options.h), each with its value in the same argument (--csv=FILE) or in the
 // next one (--csv FILE), anywhere in the line. They are taken out of the arguments before the
 // command tail is formed from the others, so that no letter of theirs counts as an option
 // letter of the tail; any other argument that begins with "--" is a usage problem, so that a

@@ -7,6 +7,8 @@
 #include "platform/whole_file.h"
 
 namespace {
+// The groups in the format, through the format's writer: a format of common/export_options.h
+// without a case here does not compile.
 void write_content(ExportSink& sink, ExportFormat format, KeepRule keep_rule,
                    const ExportContent& content)
 {

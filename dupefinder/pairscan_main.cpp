@@ -1,4 +1,5 @@
 // pairscan: the dupe finder. Started by pruneway on the screen it shares, or from a shell.
+#include "common/pass_on_help.h"
 #include "common/program_contract.h"
 #include "common/project_version.h"
 #include "dupefinder/command_line.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::string_view usage_text = "Usage: pairscan TAIL [EXPORT]...\n"
                                         "       pairscan --help | --version\n";
 
-constexpr std::string_view help_text =
+constexpr std::string_view help_before_exports =
     "\n"
     "Finds the suspected duplicate files of the table BBS_DIRS.DBF in the working\n"
     "directory and writes them into the report BBS_DIRS.DUP.\n"
@@ -33,16 +34,18 @@ constexpr std::string_view help_text =
     "  l  LaserJet printer codes in the report (wins over e)\n"
     "\n"
     "Exports of the report's groups, written after it; these options, before or\n"
-    "after the token, are not part of the tail (FILE may also be the next argument):\n"
-    "  --csv=FILE   one row per suspect, with a header row; a text that begins with\n"
-    "               =, +, -, @, a tab or CR gets a leading ', so it is no formula\n"
-    "  --json=FILE  the groups, their totals and the areas\n"
-    "  --text=FILE  the report's lines in UTF-8, then the totals and the areas\n"
-    "  --keep=RULE  the copy of each group marked to keep: newest (the default),\n"
-    "               largest or first-area\n"
+    "after the token, are not part of the tail (FILE may also be the next argument):\n";
+
+constexpr std::string_view help_after_exports =
     "\n"
     "Examples: pairscan PW7sl\n"
     "          pairscan PW7 --csv=dupes.csv --text=dupes.txt --keep=largest\n";
+
+std::string help_text()
+{
+    return std::string(usage_text) + std::string(help_before_exports) + finder_help_lines() +
+           std::string(help_after_exports);
+}
 
 CalendarDate todays_date()
 {
@@ -89,7 +92,7 @@ int main(int argument_count, char** arguments)
         return exit_code::usage_error;
     }
     if (command_line.request == PairscanRequest::help)
-        return answer_on_standard_output(std::string(usage_text) + std::string(help_text));
+        return answer_on_standard_output(help_text());
     if (command_line.request == PairscanRequest::version)
         return answer_on_standard_output("pairscan " + std::string(project_version) + "\n");
     report_oversized_writes_as_errors();

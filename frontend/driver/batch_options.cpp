@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr BatchOptionName option_names[] = {
+constexpr BatchOptionName own_option_names[] = {
     {BatchOption::naming, "naming", true},
     {BatchOption::start, "start", true},
     {BatchOption::end, "end", true},
@@ -19,18 +19,21 @@ constexpr BatchOptionName option_names[] = {
     {BatchOption::dupes_status, "dupes-status", false},
     {BatchOption::match, "match", true},
     {BatchOption::codes, "codes", true},
-    {BatchOption::csv, csv_option.substr(2), true},
-    {BatchOption::json, json_option.substr(2), true},
-    {BatchOption::text, text_option.substr(2), true},
-    {BatchOption::keep, keep_option.substr(2), true},
 };
 
 // The options that only a conversion uses, and those that only the dupe finder uses.
 constexpr BatchOption conversion_options[] = {BatchOption::end, BatchOption::header,
                                               BatchOption::delete_listings, BatchOption::no_finder};
-constexpr BatchOption finder_options[] = {
-    BatchOption::dupes_status, BatchOption::match, BatchOption::codes, BatchOption::csv,
-    BatchOption::json,         BatchOption::text,  BatchOption::keep};
+constexpr BatchOption finder_options[] = {BatchOption::dupes_status, BatchOption::match,
+                                          BatchOption::codes, BatchOption::pass_on};
+
+std::vector<BatchOptionName> every_option_name()
+{
+    std::vector<BatchOptionName> names(std::begin(own_option_names), std::end(own_option_names));
+    for (const PassOnOption& option : pass_on_options())
+        names.push_back({BatchOption::pass_on, option.name.substr(2), true, &option});
+    return names;
+}
 
 // "--naming=x": the option as given, for the problem it has.
 std::string given_as(BatchOption option, std::string_view value)
@@ -174,31 +177,28 @@ std::string take_header(BatchOptions& options, std::string_view value)
     return take_custom_layout(options, value);
 }
 
-std::string take_export(BatchOptions& options, BatchOption option, std::string_view value)
+bool was_given(const std::vector<BatchOptionName>& given, BatchOption option)
 {
-    std::string problem;
-    take_export_argument(given_as(option, value), options.exports, problem);
-    return problem;
+    return std::any_of(given.begin(), given.end(),
+                       [&](const BatchOptionName& name) { return name.option == option; });
 }
 
-bool was_given(const std::vector<BatchOption>& given, BatchOption option)
+// The first option, in the order of --help, that was given and is one of the options.
+std::optional<BatchOptionName> first_given(const std::vector<BatchOptionName>& given,
+                                           std::span<const BatchOption> options)
 {
-    return std::find(given.begin(), given.end(), option) != given.end();
-}
-
-// The first of the options that was given, if any.
-std::optional<BatchOption> first_given(const std::vector<BatchOption>& given,
-                                       std::span<const BatchOption> options)
-{
-    for (BatchOption option : options)
-        if (was_given(given, option))
-            return option;
+    for (const BatchOptionName& name : batch_option_names())
+        if (std::find(options.begin(), options.end(), name.option) != options.end() &&
+            std::any_of(given.begin(), given.end(),
+                        [&](const BatchOptionName& taken) { return taken.name == name.name; }))
+            return name;
     return std::nullopt;
 }
 
 // An option that has no use beside the mode or the other options chosen, or a range that ends
 // below its start.
-std::string combination_problem(const BatchOptions& options, const std::vector<BatchOption>& given)
+std::string combination_problem(const BatchOptions& options,
+                                const std::vector<BatchOptionName>& given)
 {
     bool dir_numbers = options.naming_mode == NamingMode::dir_numbers;
     for (BatchOption option : {BatchOption::start, BatchOption::end})
@@ -206,11 +206,11 @@ std::string combination_problem(const BatchOptions& options, const std::vector<B
             return option_text(option) + " is an option of --naming=dirxx";
     if (options.naming_mode != NamingMode::one_file && was_given(given, BatchOption::listing))
         return "--listing is an option of --naming=one-file";
-    if (std::optional<BatchOption> option = first_given(given, conversion_options);
+    if (std::optional<BatchOptionName> option = first_given(given, conversion_options);
         option && runs_finder_alone(options))
         return option_text(*option) +
                " has no use with --start=0, which runs the dupe finder alone";
-    if (std::optional<BatchOption> option = first_given(given, finder_options);
+    if (std::optional<BatchOptionName> option = first_given(given, finder_options);
         option && options.finder_use == FinderUse::leave_out)
         return option_text(*option) + " has no use with --no-finder";
     if (options.end && *options.end < options.start)
@@ -241,20 +241,28 @@ std::vector<std::string> listing_list_of(const BatchOptions& options, int end)
 
 std::span<const BatchOptionName> batch_option_names()
 {
-    return option_names;
+    static const std::vector<BatchOptionName> names = every_option_name();
+    return names;
+}
+
+std::string option_text(const BatchOptionName& name)
+{
+    return "--" + std::string(name.name);
 }
 
 std::string option_text(BatchOption option)
 {
-    auto entry = std::find_if(std::begin(option_names), std::end(option_names),
-                              [&](const BatchOptionName& name) { return name.option == option; });
-    return "--" + std::string(entry->name);
+    return option_text(
+        *std::find_if(std::begin(own_option_names), std::end(own_option_names),
+                      [&](const BatchOptionName& name) { return name.option == option; }));
 }
 
-std::string take_batch_option(BatchOptions& options, BatchOption option, std::string_view value)
+std::string take_batch_option(BatchOptions& options, const BatchOptionName& name,
+                              std::string_view value)
 {
     int end = 0;
     std::string problem;
+    BatchOption option = name.option;
     switch (option) {
     case BatchOption::naming:
         return take_choice(options.naming_mode, naming_words, "naming", option, value);
@@ -283,17 +291,14 @@ std::string take_batch_option(BatchOptions& options, BatchOption option, std::st
     case BatchOption::codes:
         return take_choice(options.finder_choice.printer_codes, codes_words, "codes", option,
                            value);
-    case BatchOption::csv:
-    case BatchOption::json:
-    case BatchOption::text:
-    case BatchOption::keep:
-        return take_export(options, option, value);
+    case BatchOption::pass_on:
+        return take_pass_on_option(*name.pass_on, value, options.exports);
     }
     return {};
 }
 
 std::string batch_options_problem(const BatchOptions& options,
-                                  const std::vector<BatchOption>& given)
+                                  const std::vector<BatchOptionName>& given)
 {
     if (std::string problem = combination_problem(options, given); !problem.empty())
         return problem;

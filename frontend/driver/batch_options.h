@@ -4,7 +4,7 @@
 // the run options that they give in the working directory. A value that a question would ask
 // again is a usage problem here: one line that names it.
 
-#include "common/export_options.h"
+#include "common/pass_on_options.h"
 #include "frontend/driver/run_options.h"
 
 #include <optional>
@@ -46,33 +46,34 @@ enum class BatchOption {
     dupes_status,
     match,
     codes,
-    csv,
-    json,
-    text,
-    keep,
+    pass_on, // an option of the dupe finder, passed on to it (common/pass_on_options.h)
 };
 
 struct BatchOptionName {
     BatchOption option;
     std::string_view name; // without its leading "--"
     bool takes_value;
+    const PassOnOption* pass_on = nullptr; // the entry of a pass-on option
 };
 
-// Every option of the batch run, in the order --help lists them.
+// Every option of the batch run, in the order --help lists them: pruneway's own, then those
+// that it passes on to the dupe finder.
 std::span<const BatchOptionName> batch_option_names();
 
 // The option as it is written, such as "--start".
+std::string option_text(const BatchOptionName& name);
 std::string option_text(BatchOption option);
 
 // Takes the option's value into the options; the problem when the option takes no such value,
 // else empty.
-std::string take_batch_option(BatchOptions& options, BatchOption option, std::string_view value);
+std::string take_batch_option(BatchOptions& options, const BatchOptionName& name,
+                              std::string_view value);
 
 // The problem of the options taken together (an option that has no use beside another one
 // that was given, an export where it may not be written: common/export_targets.h), else
 // empty.
 std::string batch_options_problem(const BatchOptions& options,
-                                  const std::vector<BatchOption>& given);
+                                  const std::vector<BatchOptionName>& given);
 
 // True when the options ask for the dupe finder alone, on the table of an earlier run.
 bool runs_finder_alone(const BatchOptions& options);

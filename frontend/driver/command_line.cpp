@@ -1,5 +1,7 @@
 #include "frontend/driver/command_line.h"
 
+#include "common/pass_on_help.h"
+
 #include <getopt.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ constexpr std::string_view usage_text = "Usage: pruneway\n"
                                         "       pruneway --batch [OPTION]...\n"
                                         "       pruneway --help | --version\n";
 
-constexpr std::string_view help_text =
+constexpr std::string_view help_before_exports =
     "Usage: pruneway\n"
     "       pruneway --batch [OPTION]...\n"
     "       pruneway --help | --version\n"
@@ -34,9 +36,9 @@ constexpr std::string_view help_text =
     "  --no-finder       do not run the dupe finder\n"
     "  --dupes-status    end with status 4 when the dupe finder found dupe groups\n"
     "  --match=full|short  match full names or their first six characters [full]\n"
-    "  --codes=none|epson|laserjet  printer codes in BBS_DIRS.DUP [none]\n"
-    "  --csv=FILE, --json=FILE, --text=FILE  export the dupe groups, as pairscan does\n"
-    "  --keep=newest|largest|first-area  the copy of each group to keep [newest]\n"
+    "  --codes=none|epson|laserjet  printer codes in BBS_DIRS.DUP [none]\n";
+
+constexpr std::string_view help_after_exports =
     "It prints a line for each listing and the summary on standard output, and its\n"
     "errors on standard error.\n"
     "\n"
@@ -110,7 +112,7 @@ struct OptionsRead {
     bool batch = false;
     bool help = false;
     bool version = false;
-    std::vector<BatchOption> given;
+    std::vector<BatchOptionName> given;
     std::string problem; // the first one met
 };
 
@@ -124,9 +126,9 @@ void take_option(OptionsRead& read, BatchOptions& batch, int code, const char* v
     else if (code == version_code)
         read.version = true;
     else {
-        BatchOption option = batch_option_names()[code - batch_option_code].option;
-        read.given.push_back(option);
-        problem = take_batch_option(batch, option, value != nullptr ? value : "");
+        const BatchOptionName& name = batch_option_names()[code - batch_option_code];
+        read.given.push_back(name);
+        problem = take_batch_option(batch, name, value != nullptr ? value : "");
     }
     if (read.problem.empty())
         read.problem = problem;
@@ -188,6 +190,8 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
 
 std::string_view pruneway_help_text()
 {
+    static const std::string help_text =
+        std::string(help_before_exports) + batch_help_lines() + std::string(help_after_exports);
     return help_text;
 }
 
