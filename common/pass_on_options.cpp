@@ -7,7 +7,19 @@
 
 namespace {
 
-// Sets the format's file from the value: an export's path, checked for what it names.
+// The problem of a file option's value: no file, or a path that ends in a directory's name.
+std::string file_problem(const PassOnOption& option, std::string_view path)
+{
+    std::string name(option.name);
+    if (path.empty())
+        return name + " needs a file: " + name + "=" + std::string(option.value_name);
+    std::string file_name = file_name_of(path);
+    if (file_name.empty() || file_name == "." || file_name == "..")
+        return name + "=" + std::string(path) + " names a directory, not a file";
+    return {};
+}
+
+// Sets the file of the option's export format; the format's earlier file gives way.
 std::string take_export_file(const PassOnOption& option, std::string_view path,
                              ExportOptions& exports)
 {
@@ -17,12 +29,6 @@ std::string take_export_file(const PassOnOption& option, std::string_view path,
             ->format;
     std::erase_if(exports.files, [&](const ExportFile& file) { return file.format == format; });
     exports.files.push_back({format, std::string(path)});
-    std::string name(option.name);
-    if (path.empty())
-        return name + " needs a file: " + name + "=FILE";
-    std::string file_name = file_name_of(path);
-    if (file_name.empty() || file_name == "." || file_name == "..")
-        return name + "=" + std::string(path) + " names a directory, not a file";
     return {};
 }
 
@@ -102,6 +108,9 @@ std::string take_pass_on_option(const PassOnOption& option, std::string_view val
                                 ExportOptions& exports)
 {
     exports.given.push_back({option.name, std::string(value)});
+    if (option.value != OptionValue::word)
+        if (std::string problem = file_problem(option, value); !problem.empty())
+            return problem;
     return option.take(option, value, exports);
 }
 

@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-// What the value of a pass-on option is.
+// What the value of a pass-on option is. A file must be named, and not by a path that ends
+// in a directory's name.
 enum class OptionValue {
     written_file, // a file that pairscan writes, where common/export_targets.h allows it
-    read_file,    // a file that pairscan reads
+    read_file,    // a file that pairscan reads (no option has one yet)
     word,         // one of the option's words
 };
 
@@ -28,7 +29,8 @@ struct PassOnOption {
     std::string_view default_word;
     std::string_view finder_help; // pairscan's help of the option; a word option's words follow
     std::string_view batch_help;  // pruneway's; empty when the option shares the line before it
-    // Takes the value into the exports; the problem of a value that cannot be used, else empty.
+    // Takes the value, a file already checked, into the exports; the problem of a value that
+    // cannot be used, else empty.
     std::string (*take)(const PassOnOption& option, std::string_view value, ExportOptions& exports);
 };
 
