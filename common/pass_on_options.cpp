@@ -48,6 +48,7 @@ std::string take_keep_rule(const PassOnOption& option, std::string_view value,
 constexpr std::size_t format_count = std::size(export_formats);
 constexpr std::size_t rule_count = std::size(keep_rules);
 
+// The words of --keep: the rules' names, in the order of their table.
 constexpr std::array<std::string_view, rule_count> keep_rule_words = [] {
     std::array<std::string_view, rule_count> words{};
     for (std::size_t index = 0; index < rule_count; ++index)
@@ -55,9 +56,10 @@ constexpr std::array<std::string_view, rule_count> keep_rule_words = [] {
     return words;
 }();
 
-// The options after the export formats': each declared here once.
+// The options that follow the export formats' in the table, each declared here once: an option
+// that pruneway is to pass on as well (an input file, a setting) is one more entry.
 constexpr PassOnOption other_options[] = {
-    {"--keep", OptionValue::word, "RULE", keep_rule_words, keep_rule_name(default_keep_rule),
+    {"--keep", ValueKind::setting, "RULE", keep_rule_words, keep_rule_name(default_keep_rule),
      "the copy of each group marked to keep:", "the copy of each group to keep", take_keep_rule},
 };
 
@@ -67,7 +69,7 @@ constexpr PassOnOption export_option(std::size_t index)
 {
     const ExportFormatEntry& format = export_formats[index];
     return {format.option,
-            OptionValue::written_file,
+            ValueKind::written_file,
             "FILE",
             {},
             {},
@@ -108,7 +110,7 @@ std::string take_pass_on_option(const PassOnOption& option, std::string_view val
                                 ExportOptions& exports)
 {
     exports.given.push_back({option.name, std::string(value)});
-    if (option.value != OptionValue::word)
+    if (option.value_kind != ValueKind::setting)
         if (std::string problem = file_problem(option, value); !problem.empty())
             return problem;
     return option.take(option, value, exports);

@@ -13,15 +13,15 @@
 
 // What the value of a pass-on option is. A file must be named, and not by a path that ends
 // in a directory's name.
-enum class OptionValue {
+enum class ValueKind {
     written_file, // a file that pairscan writes, where common/export_targets.h allows it
     read_file,    // a file that pairscan reads (no option has one yet)
-    word,         // one of the option's words
+    setting,      // how pairscan works: one of the option's words, where it has words
 };
 
 struct PassOnOption {
     std::string_view name; // as it is written, such as "--csv"
-    OptionValue value;
+    ValueKind value_kind;
     std::string_view value_name; // what pairscan's help calls the value: FILE, RULE
     // A word option's words, in the order that its help names them, and the one in force when
     // the option is not given; empty for an option without words or without a default.
