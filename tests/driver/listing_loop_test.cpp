@@ -167,7 +167,7 @@ TEST(ListingLoop, AListingThatChangedSinceItWasReadIsKeptAndTheLoopGoesOn)
         write_file("DIR5", listing_of("Five", {good_entry}));
         TableWriter writer = create_table();
         NotingSink noting;
-        auto append_to_four = [&] { write_file("DIR4", read_file("DIR4") + appended + "\r\n"); };
+        auto append_to_four = [&] { append_to_file("DIR4", appended + "\r\n"); };
         noting.sink.progress.header_read = [&](const CurrentDirectory& header, std::uint32_t) {
             if (test.while_read && header.name == "Four")
                 append_to_four();

@@ -36,6 +36,12 @@ void write_file(std::string_view name, std::string_view bytes)
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void append_to_file(std::string_view name, std::string_view bytes)
+{
+    std::ofstream file(std::filesystem::path(name), std::ios::binary | std::ios::app);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string read_file(std::string_view name)
 {
     std::ifstream file(std::filesystem::path(name), std::ios::binary);

@@ -25,6 +25,8 @@ class TemporaryDirectory {
 };
 
 void write_file(std::string_view name, std::string_view bytes);
+// Adds the bytes at the file's end, as a board's upload appends a line to a listing.
+void append_to_file(std::string_view name, std::string_view bytes);
 std::string read_file(std::string_view name);
 bool file_exists(std::string_view name);
 // The names in a directory, hidden ones too, sorted.
