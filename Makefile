@@ -1,12 +1,13 @@
-# Entry points for a newcomer: make, make test, make tsan, make demo, make install, make bench.
+# Entry points for a newcomer: make, make test, make tsan, make demo, make install, make deb,
+# make bench.
 JOBS ?= $(shell nproc)
 DEMO_SET ?= dirs
 RELEASE_DIR := build
 SANITIZE_DIR := build-asan
 THREAD_SANITIZE_DIR := build-tsan
 
-.PHONY: all packages configure test test-release test-sanitize tsan install demo bench format \
-	format-check clean
+.PHONY: all packages configure test test-release test-sanitize tsan install deb deb-check demo \
+	bench format format-check clean
 
 # cmake --build, quiet about directories. Under make test its make draws on make test's JOBS
 # jobs (the + hands it make's job server), so that the two builds share them; alone it takes
@@ -48,6 +49,14 @@ tsan: packages
 # PREFIX=DIR installs under DIR instead of /usr/local; DESTDIR stages the install as usual.
 install: all
 	cmake --install $(RELEASE_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# The Debian package build/pruneway_VERSION_ARCH.deb, built by CPack from the release build.
+deb: all
+	cmake --build $(RELEASE_DIR) --target package -- --no-print-directory
+
+# lintian on that package: its tags shown, and any error fails.
+deb-check: deb
+	cmake --build $(RELEASE_DIR) --target package_check -- --no-print-directory
 
 demo: all
 	@scripts/run-demo.sh $(RELEASE_DIR) $(DEMO_SET)

@@ -4,10 +4,12 @@
 set -euo pipefail
 # The build (xxhash hashes the files on disk); the tests (GoogleTest, nlohmann-json for
 # reading the JSON export back, tmux, perl and ps for the terminal tests, dbfread for reading
-# the table back); the formatting; the benchmarks (mawk, time, hyperfine, and the duplicate
+# the table back); the Debian package (file and dpkg-dev's dpkg-shlibdeps for CPack, lintian
+# for its check); the formatting; the benchmarks (mawk, time, hyperfine, and the duplicate
 # finders jdupes and rdfind to time against).
 packages=(cmake make g++ libncurses-dev libxxhash-dev
           libgtest-dev libgmock-dev nlohmann-json3-dev tmux perl procps python3 python3-dbfread
+          file dpkg-dev lintian
           clang-format git
           mawk time hyperfine jdupes rdfind)
 if [ "${1:-}" = --fuzzers ]; then
