@@ -3,6 +3,7 @@
 // the findings written as CSV. Prints the count of each class, the same-content groups and
 // the bytes of file contents read.
 // Usage: check_file_base [--threads=N] MAP CSV
+#include "dupefinder/listed_records.h"
 #include "dupefinder/table_reader.h"
 #include "filebase/disk_check.h"
 #include "filebase/disk_csv.h"
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-std::vector<ListedFile> listed_files(const BoundTable& table)
-{
-    std::vector<ListedFile> records;
-    records.reserve(table.record_count);
-    for (std::uint32_t record = 0; record < table.record_count; ++record)
-        records.push_back({field_text(table, record, DirectoryField::filename),
-                           field_text(table, record, DirectoryField::ext),
-                           field_text(table, record, DirectoryField::dno),
-                           field_text(table, record, DirectoryField::directory),
-                           field_text(table, record, DirectoryField::size)});
-    return records;
-}
-
 void print_counts(const DiskCheck& check)
 {
     for (FindingClass finding_class : finding_classes)
