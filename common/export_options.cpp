@@ -12,6 +12,16 @@ const ExportFormatEntry& format_entry(ExportFormat format)
 }
 } // namespace
 
+std::string disk_check_problem(const ExportOptions& exports)
+{
+    bool disk_csv =
+        std::any_of(exports.files.begin(), exports.files.end(),
+                    [](const ExportFile& file) { return file.format == ExportFormat::disk_csv; });
+    if (disk_csv && exports.area_map.empty())
+        return std::string(option_of(ExportFormat::disk_csv)) + " needs the area map: --areas=FILE";
+    return {};
+}
+
 std::optional<KeepRule> keep_rule_named(std::string_view name)
 {
     for (const KeepRuleEntry& entry : keep_rules)

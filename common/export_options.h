@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-enum class ExportFormat { csv, json, text };
+// disk_csv: the findings of the check against the disk, which --areas asks for.
+enum class ExportFormat { csv, json, text, disk_csv };
 
 // One export format: its option, its name in messages and the help line of its option.
 struct ExportFormatEntry {
@@ -28,6 +29,8 @@ inline constexpr ExportFormatEntry export_formats[] = {
     {ExportFormat::json, "--json", "JSON", "the groups, their totals and the areas"},
     {ExportFormat::text, "--text", "text",
      "the report's lines in UTF-8, then the totals and the areas"},
+    {ExportFormat::disk_csv, "--disk-csv", "disk CSV",
+     "the findings of the check against the disk of --areas"},
 };
 
 // What pruneway's help says of the export options together.
@@ -71,7 +74,12 @@ struct ExportOptions {
     std::vector<ExportFile> files; // a format asked for twice takes its later file
     KeepRule keep_rule = default_keep_rule;
     std::vector<GivenOption> given{}; // every pass-on option taken, in the order given
+    std::string area_map{}; // the area map of --areas=FILE; empty: no check against the disk
 };
+
+// The problem of an export that needs the check against the disk when no area map is given,
+// else empty.
+std::string disk_check_problem(const ExportOptions& exports);
 
 // The rule of its option name: "newest", "largest" or "first-area"; nothing for another name.
 std::optional<KeepRule> keep_rule_named(std::string_view name);

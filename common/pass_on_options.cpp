@@ -45,6 +45,12 @@ std::string take_keep_rule(const PassOnOption& option, std::string_view value,
     return {};
 }
 
+std::string take_area_map(const PassOnOption&, std::string_view path, ExportOptions& exports)
+{
+    exports.area_map = path;
+    return {};
+}
+
 constexpr std::size_t format_count = std::size(export_formats);
 constexpr std::size_t rule_count = std::size(keep_rules);
 
@@ -61,6 +67,14 @@ constexpr std::array<std::string_view, rule_count> keep_rule_words = [] {
 constexpr PassOnOption other_options[] = {
     {"--keep", ValueKind::setting, "RULE", keep_rule_words, keep_rule_name(default_keep_rule),
      "the copy of each group marked to keep:", "the copy of each group to keep", take_keep_rule},
+    {"--areas",
+     ValueKind::read_file,
+     "FILE",
+     {},
+     {},
+     "the area map: each area's directory, checked against the table",
+     "the area map: check the files on disk, as pairscan does",
+     take_area_map},
 };
 
 // The option of an export format; the first of them carries the formats' line in pruneway's

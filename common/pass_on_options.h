@@ -15,7 +15,7 @@
 // in a directory's name.
 enum class ValueKind {
     written_file, // a file that pairscan writes, where common/export_targets.h allows it
-    read_file,    // a file that pairscan reads (no option has one yet)
+    read_file,    // a file that pairscan reads: the area map of --areas
     setting,      // how pairscan works: one of the option's words, where it has words
 };
 

@@ -9,12 +9,13 @@
 namespace {
 constexpr std::string_view help_option = "--help";
 constexpr std::string_view version_option = "--version";
+constexpr std::string_view areas_template_option = "--areas-template";
 
 // An argument that begins with "--" and is no option of pairscan, named without its value.
 std::string unknown_option_problem(std::string_view argument)
 {
     std::string name(argument.substr(0, argument.find('=')));
-    if (name == help_option || name == version_option)
+    if (name == help_option || name == version_option || name == areas_template_option)
         return name + " takes no value";
     return "unknown option '" + name + "'";
 }
@@ -44,6 +45,8 @@ int take_option(CommandLine& line, int index, int argument_count, const char* co
         line.request = PairscanRequest::help;
     else if (argument == version_option)
         line.request = PairscanRequest::version;
+    else if (argument == areas_template_option)
+        line.request = PairscanRequest::areas_template;
     else if (const PassOnOption* option =
                  pass_on_option_named(argument.substr(0, argument.find('='))))
         return take_pass_on(line, *option, index, argument_count, arguments, problem);
@@ -57,10 +60,23 @@ int take_option(CommandLine& line, int index, int argument_count, const char* co
 std::string export_targets_problem(const ExportOptions& exports,
                                    ListingFilesCheck listing_files_check)
 {
-    std::string problem = export_files_problem(exports.files);
+    std::string problem = disk_check_problem(exports);
+    if (problem.empty())
+        problem = export_files_problem(exports.files);
     if (problem.empty() && listing_files_check == ListingFilesCheck::here)
         problem = export_over_listing_files_problem(exports.files);
     return problem;
+}
+// The area map of --areas, read from the working directory, which holds the listings.
+void read_map_of(CommandLine& line)
+{
+    if (line.exports.area_map.empty())
+        return;
+    AreaMapReading reading = read_area_map(line.exports.area_map, ".");
+    if (reading.problem.empty())
+        line.area_map = std::move(reading.map);
+    else
+        line.usage_problem = reading.problem;
 }
 } // namespace
 
@@ -81,6 +97,8 @@ CommandLine read_command_line(int argument_count, const char* const* arguments,
     }
     if (line.usage_problem.empty() && line.request == PairscanRequest::run)
         line.usage_problem = export_targets_problem(line.exports, listing_files_check);
+    if (line.usage_problem.empty() && line.request == PairscanRequest::run)
+        read_map_of(line);
     line.command_tail =
         command_tail_from_arguments(static_cast<int>(tail_arguments.size()), tail_arguments.data());
     return line;

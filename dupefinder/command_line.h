@@ -7,10 +7,13 @@
 // mistyped option never turns into option letters either.
 
 #include "common/export_options.h"
+#include "filebase/area_map.h"
 
+#include <optional>
 #include <string>
 
-enum class PairscanRequest { run, help, version };
+// areas_template: the start of an area map for the table, on standard output.
+enum class PairscanRequest { run, help, version, areas_template };
 
 // Whether the files of the listing directory that a naming mode could take for listings are
 // checked here (pairscan alone) or were checked by the front end that started the run against
@@ -22,11 +25,13 @@ struct CommandLine {
     PairscanRequest request = PairscanRequest::run;
     std::string command_tail; // formed from the other arguments as DOS would hand them over
     ExportOptions exports;
-    std::string usage_problem; // one line naming what is wrong; empty when the line is sound
+    std::optional<AreaMap> area_map; // read from --areas=FILE
+    std::string usage_problem;       // one line naming what is wrong; empty when the line is sound
 };
 
 // The arguments after the program's name, split into the options and the tail. An unknown
-// option, an option without a value, an unknown keep rule or an export where it may not be
-// written (common/export_targets.h) is a usage problem.
+// option, an option without a value, an unknown keep rule, an export where it may not be
+// written (common/export_targets.h), --disk-csv without --areas or an area map that cannot be
+// read is a usage problem.
 CommandLine read_command_line(int argument_count, const char* const* arguments,
                               ListingFilesCheck listing_files_check);

@@ -4,7 +4,10 @@
 #include "common/project_version.h"
 #include "dupefinder/command_line.h"
 #include "dupefinder/dupe_finder_driver.h"
+#include "dupefinder/fatal_error.h"
 #include "dupefinder/interruption_guard.h"
+#include "dupefinder/listed_records.h"
+#include "filebase/areas_template.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
 
@@ -16,9 +19,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr std::string_view usage_text = "Usage: pairscan TAIL [EXPORT]...\n"
+                                        "       pairscan --areas-template\n"
                                         "       pairscan --help | --version\n";
 
 constexpr std::string_view help_before_exports =
@@ -37,6 +42,9 @@ constexpr std::string_view help_before_exports =
     "after the token, are not part of the tail (FILE may also be the next argument):\n";
 
 constexpr std::string_view help_after_exports =
+    "\n"
+    "--areas-template writes an area map with a commented line for every area of\n"
+    "the table to standard output.\n"
     "\n"
     "Examples: pairscan PW7sl\n"
     "          pairscan PW7 --csv=dupes.csv --text=dupes.txt --keep=largest\n";
@@ -75,6 +83,17 @@ int answer_on_standard_output(std::string_view answer)
     write_message(STDERR_FILENO, "standard output: " + file_error_text(errno));
     return exit_code::failure;
 }
+// The start of an area map for the table of the working directory, on standard output.
+int answer_areas_template()
+{
+    BoundTable table;
+    if (FatalError error = load_table(table_dos_name, table); error != FatalError::none) {
+        write_message(STDERR_FILENO, fatal_error_line(error));
+        return exit_code::failure;
+    }
+    std::vector<ListedFile> records = listed_files(table);
+    return answer_on_standard_output(area_map_template(table_areas(records)));
+}
 } // namespace
 
 int main(int argument_count, char** arguments)
@@ -95,10 +114,13 @@ int main(int argument_count, char** arguments)
         return answer_on_standard_output(help_text());
     if (command_line.request == PairscanRequest::version)
         return answer_on_standard_output("pairscan " + std::string(project_version) + "\n");
+    if (command_line.request == PairscanRequest::areas_template)
+        return answer_areas_template();
     report_oversized_writes_as_errors();
     StatusDisplay display = choose_status_display(shared_screen);
     guard_against_interruption(display);
     DupeFinderSetup setup{todays_date(), free_space_bytes, std::move(command_line.exports)};
+    setup.area_map = std::move(command_line.area_map);
     if (display.output == StatusOutput::screen_cells)
         setup.finished_exports = FinishedExports::named;
     return run_dupe_finder(command_line.command_tail, display, setup);

@@ -1,6 +1,7 @@
 #include "frontend/driver/batch_options.h"
 
 #include "common/export_targets.h"
+#include "filebase/area_map.h"
 #include "frontend/listings/listing_reader.h"
 
 #include <algorithm>
@@ -302,7 +303,13 @@ std::string batch_options_problem(const BatchOptions& options,
 {
     if (std::string problem = combination_problem(options, given); !problem.empty())
         return problem;
-    return export_files_problem(options.exports.files);
+    if (std::string problem = disk_check_problem(options.exports); !problem.empty())
+        return problem;
+    if (std::string problem = export_files_problem(options.exports.files); !problem.empty())
+        return problem;
+    if (options.exports.area_map.empty())
+        return {};
+    return read_area_map(options.exports.area_map, ".").problem;
 }
 
 bool runs_finder_alone(const BatchOptions& options)

@@ -328,6 +328,7 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
     write_file("BBS_DIRS.DUP", "an earlier report");
     write_file("bbs_dupes.csv", "an earlier export");
     write_file("DIR1", "a listing");
+    write_file("bbs_areas.map", "# the first area\n1\tsub\n2 sub\n");
     std::filesystem::create_directory("sub");
     ASSERT_EQ(mkfifo("pipe", 0600), 0);
     std::filesystem::create_symlink("/proc/self/fd/1", "out");
@@ -369,6 +370,11 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
         {{"PW7", "--csv=bin/pruneway"},
          "--csv=bin/pruneway would replace " + std::filesystem::canonical("bin").string() +
              "/pruneway, which the run itself uses"},
+        {{"PW7", "--disk-csv=bbs_disk.csv"}, "--disk-csv needs the area map: --areas=FILE"},
+        {{"PW7", "--areas", "bbs_areas.map"},
+         "bbs_areas.map:3: no tab after the area key: the fields are the key, the directory, the "
+         "listing and the full name, separated by tabs"},
+        {{"PW7", "--areas=bbs_none.map"}, "bbs_none.map: No such file or directory"},
     };
     if (device_made)
         cases.push_back({{"PW7", "--csv=nul"}, "--csv=nul is a device, not a regular file"});
@@ -380,6 +386,7 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
         EXPECT_EQ(run.errors, "pairscan: " + c.problem +
                                   "\n"
                                   "Usage: pairscan TAIL [EXPORT]...\n"
+                                  "       pairscan --areas-template\n"
                                   "       pairscan --help | --version\n");
         EXPECT_EQ(files_in("."), files_before);
         EXPECT_EQ(names_in("."), names_before);
