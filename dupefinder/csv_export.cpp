@@ -2,6 +2,8 @@
 
 #include "dupefinder/export_pieces.h"
 #include "dupefinder/member_fields.h"
+#include "filebase/disk_csv.h"
+#include "filebase/member_on_disk.h"
 #include "platform/code_page_437.h"
 
 #include <string>
@@ -49,6 +51,22 @@ void append_text_field(std::string& row, std::string_view pc_text)
 
 constexpr MemberValueFormat csv_values{append_text_field, "", "1", "0"};
 
+// The member's fields of the check against the disk, after today's.
+void append_disk_fields(std::string& rows, const DiskContext& disk, const GroupWalk& walk,
+                        std::size_t position)
+{
+    std::uint32_t record = walk.records[position];
+    add_csv_field(rows,
+                  group_confidence_name(group_confidence(disk.check, disk.records, walk.records)));
+    const DiskFile* file = disk_file_of_record(disk.check, record);
+    add_csv_field(rows, file != nullptr ? disk_file_path(disk.check, *file) : std::string());
+    add_csv_field(rows, file != nullptr ? std::to_string(file->stamp.size_bytes) : std::string());
+    add_csv_field(rows,
+                  file != nullptr && file->content ? content_hex(*file->content) : std::string());
+    std::optional<bool> same = same_as_kept(disk.check, record, walk.records[walk.kept]);
+    add_csv_field(rows, !same ? "" : *same ? "1" : "0");
+}
+
 void append_group_rows(std::string& rows, const GroupWalk& walk)
 {
     for (std::size_t position = 0; position < walk.members.size(); ++position) {
@@ -58,11 +76,13 @@ void append_group_rows(std::string& rows, const GroupWalk& walk)
                 rows += ',';
             append_member_value(rows, field.field, csv_values, row);
         }
+        if (walk.disk != nullptr)
+            append_disk_fields(rows, *walk.disk, walk, position);
         rows += "\r\n";
     }
 }
 
-std::string header_row()
+std::string header_row(const DiskContext* disk)
 {
     std::string row;
     for (const MemberFieldName& field : member_fields) {
@@ -70,12 +90,14 @@ std::string header_row()
             row += ',';
         row += field.name;
     }
+    if (disk != nullptr)
+        row += ",confidence,disk_path,disk_size,content,same_as_kept";
     return row + "\r\n";
 }
 } // namespace
 
 void write_csv_export(ExportSink& sink, const ExportedGroups& exported)
 {
-    write_to_sink(sink, header_row());
+    write_to_sink(sink, header_row(exported.disk));
     write_groups(sink, exported, append_group_rows);
 }

@@ -2,6 +2,7 @@
 
 #include "common/program_contract.h"
 #include "dupefinder/command_tail.h"
+#include "dupefinder/disk_context.h"
 #include "dupefinder/export_files.h"
 #include "dupefinder/interruption_guard.h"
 #include "dupefinder/name_index.h"
@@ -95,6 +96,20 @@ void remove_files_of_the_run(const DupeFinderSetup& setup)
     remove_old_exports(setup.exports);
 }
 
+// The check of the table against the disk when an area map was given, its notices on the
+// message descriptor.
+std::optional<DiskContext> check_disk(const BoundTable& table, const DupeFinderSetup& setup,
+                                      bool& messages_written)
+{
+    if (!setup.area_map)
+        return std::nullopt;
+    std::optional<DiskContext> disk =
+        check_table_on_disk(table, *setup.area_map, usable_processor_cores());
+    for (const std::string& notice : disk->check.notices)
+        messages_written = write_message(setup.message_descriptor, notice) && messages_written;
+    return disk;
+}
+
 // The exports from the report's groups, while the table is still bound. A table that changed
 // meanwhile takes the report and the exports with it: they may hold what it never held.
 RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
@@ -107,9 +122,12 @@ RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
         notice = [&](std::string_view line) {
             messages_written = write_message(setup.message_descriptor, line) && messages_written;
         };
-    std::vector<std::string> failures = write_exports(
-        setup.exports, {table, groups, options.match_mode, setup.today, usable_processor_cores()},
-        notice);
+    std::optional<DiskContext> disk = check_disk(table, setup, messages_written);
+    std::vector<std::string> failures =
+        write_exports(setup.exports,
+                      {table, groups, options.match_mode, setup.today, usable_processor_cores(),
+                       disk ? &*disk : nullptr},
+                      notice);
     if (!is_table_unchanged(table, table_dos_name)) {
         remove_files_of_the_run(setup);
         return {end_with_fatal_error(display, setup, FatalError::table_changed)};

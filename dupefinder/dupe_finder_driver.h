@@ -17,8 +17,10 @@
 #include "common/program_contract.h"
 #include "dupefinder/status_display.h"
 #include "dupefinder/table_reader.h"
+#include "filebase/area_map.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Whether a line names each export as soon as it is in place, on the message descriptor: on
@@ -33,6 +35,7 @@ struct DupeFinderSetup {
     ExportOptions exports{};
     int message_descriptor = 2; // where error lines and the lines of the exports go: standard error
     FinishedExports finished_exports = FinishedExports::unnamed;
+    std::optional<AreaMap> area_map{}; // read from --areas: the files on disk are checked
 };
 
 // True when the free bytes reach 0.3 times the table's size; equal passes.

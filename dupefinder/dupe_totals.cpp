@@ -43,6 +43,7 @@ void add_tally(DupeTally& tally, const DupeTally& later_groups)
     tally.totals.groups += later_groups.totals.groups;
     tally.totals.copies += later_groups.totals.copies;
     tally.totals.reclaimable_bytes += later_groups.totals.reclaimable_bytes;
+    tally.totals.reclaimable_bytes_by_content += later_groups.totals.reclaimable_bytes_by_content;
     for (const AreaTotals& later : later_groups.areas) {
         AreaTotals& area = area_of(tally, later.area_number, later.area_name);
         area.copies += later.copies;

@@ -19,7 +19,13 @@ struct DupeTotals {
     std::uint64_t groups = 0;
     std::uint64_t copies = 0;
     std::uint64_t reclaimable_bytes = 0;
+    // Of the members' files on disk that hold the kept member's content: counted only when
+    // the files on disk were checked, and then shown beside the figure by name.
+    std::uint64_t reclaimable_bytes_by_content = 0;
 };
+
+constexpr std::string_view reclaimable_by_content_key = "reclaimable_bytes_by_content";
+constexpr std::string_view reclaimable_by_content_label = "Reclaimable bytes confirmed by content";
 
 // The totals as the exports name them, in their order: the JSON's key and the text's label.
 struct TotalName {

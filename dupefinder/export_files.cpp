@@ -4,6 +4,7 @@
 #include "dupefinder/interruption_guard.h"
 #include "dupefinder/json_export.h"
 #include "dupefinder/text_export.h"
+#include "filebase/disk_csv.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 void write_content(ExportSink& sink, ExportFormat format, KeepRule keep_rule,
                    const ExportContent& content)
 {
-    ExportedGroups exported{content.table, content.groups, keep_rule, content.thread_count};
+    ExportedGroups exported{content.table, content.groups, keep_rule, content.thread_count,
+                            content.disk};
     switch (format) {
     case ExportFormat::csv:
         write_csv_export(sink, exported);
@@ -22,6 +24,10 @@ void write_content(ExportSink& sink, ExportFormat format, KeepRule keep_rule,
         return;
     case ExportFormat::text:
         write_text_export(sink, exported, content.today);
+        return;
+    case ExportFormat::disk_csv:
+        write_disk_csv_rows(content.disk->check, content.disk->map,
+                            [&](std::string_view row) { write_to_sink(sink, row); });
         return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "common/export_options.h"
 #include "dupefinder/command_tail.h"
+#include "dupefinder/disk_context.h"
 #include "dupefinder/dupe_groups.h"
 #include "dupefinder/table_reader.h"
 
@@ -19,7 +20,8 @@ struct ExportContent {
     const DupeGroups& groups;
     MatchMode match_mode;
     CalendarDate today;
-    int thread_count = 1; // that make the exports, the calling thread among them
+    int thread_count = 1;              // that make the exports, the calling thread among them
+    const DiskContext* disk = nullptr; // when the files on disk were checked
 };
 
 // Takes the line that names an export as soon as it is in place, such as "wrote the CSV export

@@ -1,6 +1,7 @@
 #include "dupefinder/export_pieces.h"
 
 #include "dupefinder/ordered_work.h"
+#include "filebase/member_on_disk.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,8 +26,12 @@ void make_piece(Piece& piece, const ExportedGroups& exported, GroupFormat format
     std::size_t end_group = std::min(first_group + groups_in_a_piece, group_count(exported.groups));
     GroupWalk walk =
         walk_groups(exported.table, exported.groups, exported.keep_rule, first_group, end_group);
+    walk.disk = exported.disk;
     while (read_next_group(walk)) {
         count_group(piece.tally, walk.members, walk.kept);
+        if (walk.disk != nullptr)
+            piece.tally.totals.reclaimable_bytes_by_content += reclaimable_bytes_by_content(
+                walk.disk->check, walk.records, walk.records[walk.kept]);
         format(piece.text, walk);
     }
 }

@@ -2,6 +2,7 @@
 // The groups of an export made into its text in pieces on worker threads, each piece a run of
 // groups, and handed to the export's sink in report order by the calling thread.
 
+#include "dupefinder/disk_context.h"
 #include "dupefinder/dupe_groups.h"
 #include "dupefinder/dupe_totals.h"
 #include "dupefinder/export_sink.h"
@@ -19,7 +20,8 @@ struct ExportedGroups {
     const BoundTable& table;
     const DupeGroups& groups;
     KeepRule keep_rule;
-    int thread_count = 1; // the calling thread among them
+    int thread_count = 1;              // the calling thread among them
+    const DiskContext* disk = nullptr; // when the files on disk were checked
 };
 
 // Writes every group into the sink, in report order, and counts them. Once a block could not

@@ -2,6 +2,7 @@
 // The dupe groups read for an export, one after the other in report order: each group's members
 // as the exports show them and the one that the keep rule keeps.
 
+#include "dupefinder/disk_context.h"
 #include "dupefinder/dupe_groups.h"
 #include "dupefinder/dupe_member.h"
 #include "dupefinder/keep_rule.h"
@@ -23,7 +24,8 @@ struct GroupWalk {
     std::span<const std::uint32_t> records{}; // its members' record numbers
     std::vector<DupeMember> members{};        // its members
     std::size_t kept = 0;                     // the position of the member to keep
-    std::size_t fetched_end = 0; // the members, counted over all groups, asked for so far
+    std::size_t fetched_end = 0;       // the members, counted over all groups, asked for so far
+    const DiskContext* disk = nullptr; // when the files on disk were checked
 };
 
 // A walk over the groups from first_group up to, not including, end_group.

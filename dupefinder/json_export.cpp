@@ -3,6 +3,7 @@
 #include "dupefinder/dupe_totals.h"
 #include "dupefinder/export_pieces.h"
 #include "dupefinder/export_values.h"
+#include "dupefinder/json_disk.h"
 #include "dupefinder/member_fields.h"
 #include "platform/code_page_437.h"
 
@@ -47,7 +48,6 @@ void append_member(std::string& text, const MemberRow& row)
         append_member_value(text, field.field, json_values, row);
         before = ',';
     }
-    text += '}';
 }
 
 // One group on a line of its own: its members.
@@ -58,17 +58,28 @@ void append_group(std::string& text, const GroupWalk& walk)
         if (position > 0)
             text += ',';
         append_member(text, {walk.group_number, walk.members[position], position == walk.kept});
+        if (walk.disk != nullptr)
+            append_member_on_disk(text, *walk.disk, walk.records[position],
+                                  walk.records[walk.kept]);
+        text += '}';
     }
-    text += "]}";
+    text += ']';
+    if (walk.disk != nullptr)
+        append_group_confidence(text, *walk.disk, walk.records);
+    text += '}';
 }
 
-void append_totals(std::string& text, const DupeTotals& totals)
+void append_totals(std::string& text, const DupeTotals& totals, const DiskContext* disk)
 {
     char before = '{';
     for (const TotalName& total : total_names) {
         append_key(text, before, total.key);
         append_decimal(text, totals.*total.value);
         before = ',';
+    }
+    if (disk != nullptr) {
+        append_key(text, ',', reclaimable_by_content_key);
+        append_decimal(text, totals.reclaimable_bytes_by_content);
     }
     text += '}';
 }
@@ -108,9 +119,13 @@ void write_json_export(ExportSink& sink, const ExportedGroups& exported, MatchMo
     write_to_sink(sink, text);
     DupeSummary summary = summary_of(write_groups(sink, exported, append_group));
     text = "\n],\"totals\":";
-    append_totals(text, summary.totals);
+    append_totals(text, summary.totals, exported.disk);
     text += ",\"areas\":";
     append_areas(text, summary.areas);
+    if (exported.disk != nullptr) {
+        text += ",\n\"disk\":";
+        append_disk_object(text, *exported.disk);
+    }
     text += "}\n";
     write_to_sink(sink, text);
 }

@@ -41,13 +41,37 @@ void append_right_aligned(std::string& text, Number number, std::size_t width)
     text += digits;
 }
 
-void append_totals(std::string& text, const DupeTotals& totals)
+void append_total(std::string& text, std::string_view label, std::uint64_t value)
 {
-    for (const TotalName& total : total_names) {
-        text += total.label;
-        text += ": ";
-        append_decimal(text, totals.*total.value);
+    text += label;
+    text += ": ";
+    append_decimal(text, value);
+    text += '\n';
+}
+
+void append_totals(std::string& text, const DupeTotals& totals, const DiskContext* disk)
+{
+    for (const TotalName& total : total_names)
+        append_total(text, total.label, totals.*total.value);
+    if (disk != nullptr)
+        append_total(text, reclaimable_by_content_label, totals.reclaimable_bytes_by_content);
+}
+
+// A section per class of the check against the disk: its name and count, then a line a
+// finding with its area's key and name, the name, the path and what more it says.
+void append_disk_sections(std::string& text, const DiskContext& disk)
+{
+    for (FindingClass finding_class : finding_classes) {
+        const std::vector<Finding>& findings = findings_of_class(disk.check, finding_class);
         text += '\n';
+        append_total(text, finding_class_name(finding_class), findings.size());
+        for (const Finding& finding : findings) {
+            text += "  " + area_key_of(disk, finding.area) + "  " +
+                    disk.check.area_names[finding.area] + "  " + finding.name + "  " + finding.path;
+            if (!finding.detail.empty())
+                text += "  (" + finding.detail + ")";
+            text += '\n';
+        }
     }
 }
 
@@ -76,10 +100,12 @@ void write_text_export(ExportSink& sink, const ExportedGroups& exported, const C
     text.clear();
     if (group_count(exported.groups) > 0)
         text += '\n';
-    append_totals(text, summary.totals);
+    append_totals(text, summary.totals, exported.disk);
     text += '\n';
     append_line(text, area_table_heading);
     for (const AreaTotals& area : summary.areas)
         append_area_row(text, area);
+    if (exported.disk != nullptr)
+        append_disk_sections(text, *exported.disk);
     write_to_sink(sink, text);
 }

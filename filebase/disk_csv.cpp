@@ -8,9 +8,27 @@ namespace {
 // The rows are written to the file in blocks of about this size.
 constexpr std::size_t csv_block_bytes = 65536;
 
-// Adds a field to the row, after a comma unless it is the first; quoted, its quotes doubled,
-// when it holds a comma, a quote, CR or LF.
-void add_field(std::string& row, std::string_view field)
+std::string size_text(const std::optional<std::uint64_t>& size)
+{
+    return size ? std::to_string(*size) : std::string();
+}
+
+std::string finding_row(const DiskCheck& check, const AreaMap& map, const Finding& finding)
+{
+    std::string row;
+    add_csv_field(row, finding_class_name(finding.finding_class));
+    add_csv_field(row, area_key_text(map.areas[finding.area].key));
+    add_csv_field(row, check.area_names[finding.area]);
+    add_csv_field(row, finding.name);
+    add_csv_field(row, size_text(finding.listed_size));
+    add_csv_field(row, size_text(finding.disk_size));
+    add_csv_field(row, finding.path);
+    add_csv_field(row, finding.detail);
+    return row + "\r\n";
+}
+} // namespace
+
+void add_csv_field(std::string& row, std::string_view field)
 {
     if (!row.empty())
         row += ',';
@@ -26,26 +44,6 @@ void add_field(std::string& row, std::string_view field)
     }
     row += '"';
 }
-
-std::string size_text(const std::optional<std::uint64_t>& size)
-{
-    return size ? std::to_string(*size) : std::string();
-}
-
-std::string finding_row(const DiskCheck& check, const AreaMap& map, const Finding& finding)
-{
-    std::string row;
-    add_field(row, finding_class_name(finding.finding_class));
-    add_field(row, area_key_text(map.areas[finding.area].key));
-    add_field(row, check.area_names[finding.area]);
-    add_field(row, finding.name);
-    add_field(row, size_text(finding.listed_size));
-    add_field(row, size_text(finding.disk_size));
-    add_field(row, finding.path);
-    add_field(row, finding.detail);
-    return row + "\r\n";
-}
-} // namespace
 
 void write_disk_csv_rows(const DiskCheck& check, const AreaMap& map,
                          const std::function<void(std::string_view row)>& write_row)

@@ -12,6 +12,10 @@
 constexpr std::string_view disk_csv_header =
     "class,area_key,area_name,name,listed_size,disk_size,path,detail\r\n";
 
+// Adds a UTF-8 field to the row, after a comma unless it is the first; quoted, its quotes
+// doubled, when it holds a comma, a quote, CR or LF.
+void add_csv_field(std::string& row, std::string_view field);
+
 // Hands each row to write_row, the header row first.
 void write_disk_csv_rows(const DiskCheck& check, const AreaMap& map,
                          const std::function<void(std::string_view row)>& write_row);
