@@ -125,6 +125,7 @@ struct ProblemCase {
 TEST(PrunewayCommandLine, AnyOtherLineIsAUsageProblemNamedInOneLine)
 {
     TemporaryDirectory directory;
+    write_file("bad.map", "1\tup\nthree\tdown\n");
     const ProblemCase cases[] = {
         {{"--nonsense"}, "unknown option '--nonsense'"},
         {{"extra"}, "unexpected argument 'extra'"},
@@ -186,6 +187,10 @@ TEST(PrunewayCommandLine, AnyOtherLineIsAUsageProblemNamedInOneLine)
         {{"--batch", "--csv=d", "--text=./d"}, "--csv and --text name the same file ./d"},
         {{"--batch", "--csv=BBS_DIRS.DBF"},
          "--csv=BBS_DIRS.DBF would replace BBS_DIRS.DBF, which the run itself uses"},
+        {{"--batch", "--disk-csv=disk.csv"}, "--disk-csv needs the area map: --areas=FILE"},
+        {{"--batch", "--areas=areas.map"}, "areas.map: No such file or directory"},
+        {{"--batch", "--areas", "bad.map"},
+         "bad.map:2: the area key \"three\" does not begin with a number from 1 to 999"},
         // The first problem is the one named.
         {{"--batch", "--start=900", "--nonsense"}, "--start=900 is not a number from 0 to 500"},
     };

@@ -661,7 +661,11 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--csv=bin/pairscan"},
         {"--batch", "--csv=" + program},
         {"--batch", "--csv", "x.csv", "--text=" + directory.path() + "/x.csv"},
+        {"--batch", "--areas", "bad.map"},
+        {"--batch", "--areas=good.map", "--disk-csv=DIR2"},
     };
+    write_file("bad.map", "1\tup\nthree\tdown\n");
+    write_file("good.map", "1\tup\n");
     if (device_made)
         lines.push_back({"--batch", "--csv=nodes/null"});
     write_file("DIR2", listing(2, 11));

@@ -8,6 +8,7 @@
 #include "platform/processor_cores.h"
 #include "platform/shared_screen.h"
 #include "tests/dupefinder/table_fixture.h"
+#include "tests/support/one_core_only.h"
 #include "tests/support/program_run.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temporary_directory.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,32 +24,6 @@
 #include <ostream>
 
 namespace {
-// Keeps the calling thread, and the threads it starts, to its first allowed core.
-class OneCoreOnly {
-  public:
-    OneCoreOnly()
-    {
-        CPU_ZERO(&allowed_);
-        sched_getaffinity(0, sizeof allowed_, &allowed_);
-        int core = 0;
-        while (!CPU_ISSET(core, &allowed_))
-            ++core;
-        cpu_set_t one_core;
-        CPU_ZERO(&one_core);
-        CPU_SET(core, &one_core);
-        sched_setaffinity(0, sizeof one_core, &one_core);
-    }
-    ~OneCoreOnly()
-    {
-        sched_setaffinity(0, sizeof allowed_, &allowed_);
-    }
-    OneCoreOnly(const OneCoreOnly&) = delete;
-    OneCoreOnly& operator=(const OneCoreOnly&) = delete;
-
-  private:
-    cpu_set_t allowed_;
-};
-
 std::uint64_t plenty_of_space()
 {
     return std::uint64_t{1} << 40;
