@@ -34,15 +34,12 @@ const std::string planted_map = "# areas of the planted board\n"
 
 void plant_board()
 {
-    write_table({listed("GOOD", "ZIP", "1", "UPLOADS", "100"),
-                 listed("LOST", "ZIP", "1", "UPLOADS", "10"),
-                 listed("BIG", "ZIP", "1", "UPLOADS", "500"),
-                 listed("README", "TXT", "1", "UPLOADS", "30"),
-                 listed("PIPE", "DAT", "1", "UPLOADS", "1"),
-                 listed("GOOD", "ZIP", "2", "GAMES", "100"),
-                 listed("BIG", "ZIP", "2", "GAMES", "500"),
-                 listed("X", "ZIP", "3", "CDROM", "1"),
-                 listed("NEWS", "TXT", "4", "MORE", "5")});
+    write_table(
+        {listed("GOOD", "ZIP", "1", "UPLOADS", "100"), listed("LOST", "ZIP", "1", "UPLOADS", "10"),
+         listed("BIG", "ZIP", "1", "UPLOADS", "500"), listed("README", "TXT", "1", "UPLOADS", "30"),
+         listed("PIPE", "DAT", "1", "UPLOADS", "1"), listed("GOOD", "ZIP", "2", "GAMES", "100"),
+         listed("BIG", "ZIP", "2", "GAMES", "500"), listed("X", "ZIP", "3", "CDROM", "1"),
+         listed("NEWS", "TXT", "4", "MORE", "5")});
     write_file("bbs_areas.map", planted_map);
     std::filesystem::create_directory("up");
     std::filesystem::create_directory("games");
@@ -57,9 +54,13 @@ void plant_board()
     write_file("games/news.txt", std::string(5, 'f'));
 }
 
-const std::vector<std::string> disk_exports = {
-    "PW7", "--areas", "bbs_areas.map", "--csv=bbs_dupes.csv", "--json=bbs_dupes.json",
-    "--text=bbs_dupes.txt", "--disk-csv=bbs_disk.csv"};
+const std::vector<std::string> disk_exports = {"PW7",
+                                               "--areas",
+                                               "bbs_areas.map",
+                                               "--csv=bbs_dupes.csv",
+                                               "--json=bbs_dupes.json",
+                                               "--text=bbs_dupes.txt",
+                                               "--disk-csv=bbs_disk.csv"};
 
 Lines read_back_with_python()
 {
