@@ -9,9 +9,10 @@
 // into stretches that worker threads scan apart (suspect_stretch, ordered_work) and hands each
 // stretch's lines in order to the suspect report, which writes them. The exports read the
 // report's groups back from the table in pieces that worker threads make into their text
-// (group_walk, export_pieces), handed to each export's file in order. The folder stands on common/
-// and platform/ alone: the platform layer prints into the cells and holds the terminal's control
-// strings, so no file here writes a terminal sequence of its own.
+// (group_walk, export_pieces), handed to each export's file in order; with an area map the
+// files on disk are checked first (disk_context) and the exports show what was found. The
+// folder stands on filebase/, common/ and platform/ alone: the platform layer prints into the cells
+// and holds the terminal's control strings, so no file here writes a terminal sequence of its own.
 
 #include "common/export_options.h"
 #include "common/program_contract.h"
