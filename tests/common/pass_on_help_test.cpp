@@ -3,22 +3,28 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The lines as both programs' help held them when they were written by hand.
+// The lines of both programs' help, made from the table of the pass-on options.
 TEST(PassOnHelp, PairscansLinesAreThoseItAlwaysShowed)
 {
     EXPECT_EQ(finder_help_lines(),
-              "  --csv=FILE   one row per suspect, with a header row; a text that begins with\n"
-              "               =, +, -, @, a tab or CR gets a leading ', so it is no formula\n"
-              "  --json=FILE  the groups, their totals and the areas\n"
-              "  --text=FILE  the report's lines in UTF-8, then the totals and the areas\n"
-              "  --keep=RULE  the copy of each group marked to keep: newest (the default),\n"
-              "               largest or first-area\n");
+              "  --csv=FILE       one row per suspect, with a header row; a text that begins\n"
+              "                   with =, +, -, @, a tab or CR gets a leading ', so it is no\n"
+              "                   formula\n"
+              "  --json=FILE      the groups, their totals and the areas\n"
+              "  --text=FILE      the report's lines in UTF-8, then the totals and the areas\n"
+              "  --disk-csv=FILE  the findings of the check against the disk of --areas\n"
+              "  --keep=RULE      the copy of each group marked to keep: newest (the default),\n"
+              "                   largest or first-area\n"
+              "  --areas=FILE     the area map: each area's directory, checked against the\n"
+              "                   table\n");
 }
 
 TEST(PassOnHelp, PrunewaysLinesAreThoseItAlwaysShowed)
 {
     EXPECT_EQ(batch_help_lines(),
-              "  --csv=FILE, --json=FILE, --text=FILE  export the dupe groups, as pairscan does\n"
-              "  --keep=newest|largest|first-area  the copy of each group to keep [newest]\n");
+              "  --csv=FILE, --json=FILE, --text=FILE, --disk-csv=FILE  export the dupe groups,\n"
+              "                    as pairscan does\n"
+              "  --keep=newest|largest|first-area  the copy of each group to keep [newest]\n"
+              "  --areas=FILE      the area map: check the files on disk, as pairscan does\n");
 }
 } // namespace
