@@ -130,6 +130,16 @@ std::string export_over_listing_problem(const std::vector<ExportFile>& files,
     });
 }
 
+std::string export_over_area_map_problem(const std::vector<ExportFile>& files,
+                                         const std::string& area_map)
+{
+    if (area_map.empty())
+        return {};
+    return export_over_named_problem(files, {area_map}, [](const std::string& map) {
+        return "would replace the area map " + map + ", which the run reads";
+    });
+}
+
 std::string export_over_listing_files_problem(const std::vector<ExportFile>& files)
 {
     std::vector<std::string> names = list_plain_files();

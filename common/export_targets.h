@@ -21,6 +21,11 @@ std::string export_files_problem(const std::vector<ExportFile>& files);
 std::string export_over_listing_problem(const std::vector<ExportFile>& files,
                                         const std::vector<std::string>& listings);
 
+// The problem of an export over the area map that the run reads (none when no map is given);
+// empty when there is none.
+std::string export_over_area_map_problem(const std::vector<ExportFile>& files,
+                                         const std::string& area_map);
+
 // The problem, for a run that reads no listing of its own (the dupe finder alone), of an
 // export over a file of the working directory that a naming mode could take for a listing:
 // any plain file that the names mode does not pass over (a DIRxx name is never passed over).

@@ -63,6 +63,8 @@ std::string export_targets_problem(const ExportOptions& exports,
     std::string problem = disk_check_problem(exports);
     if (problem.empty())
         problem = export_files_problem(exports.files);
+    if (problem.empty())
+        problem = export_over_area_map_problem(exports.files, exports.area_map);
     if (problem.empty() && listing_files_check == ListingFilesCheck::here)
         problem = export_over_listing_files_problem(exports.files);
     return problem;

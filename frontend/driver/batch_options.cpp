@@ -307,6 +307,10 @@ std::string batch_options_problem(const BatchOptions& options,
         return problem;
     if (std::string problem = export_files_problem(options.exports.files); !problem.empty())
         return problem;
+    if (std::string problem =
+            export_over_area_map_problem(options.exports.files, options.exports.area_map);
+        !problem.empty())
+        return problem;
     if (options.exports.area_map.empty())
         return {};
     return read_area_map(options.exports.area_map, ".").problem;

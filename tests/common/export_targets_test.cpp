@@ -123,6 +123,27 @@ TEST(ExportTargets, NoExportReplacesAListingHoweverItIsSpelled)
             << c.paths.back();
 }
 
+TEST(ExportTargets, NoExportReplacesTheAreaMapHoweverItIsSpelled)
+{
+    TemporaryDirectory directory;
+    std::filesystem::create_directory("maps");
+    write_file("maps/areas.map", "1\tfiles/one\n");
+    std::filesystem::create_hard_link("maps/areas.map", "board.map");
+    const std::string reads = ", which the run reads";
+    const Case cases[] = {
+        {{"maps/areas.map"},
+         "--csv=maps/areas.map would replace the area map maps/areas.map" + reads},
+        {{"x.csv", "maps/../maps/areas.map"},
+         "--json=maps/../maps/areas.map would replace the area map maps/areas.map" + reads},
+        {{"board.map"}, "--csv=board.map would replace the area map maps/areas.map" + reads},
+        {{"areas.map", "maps/areas.csv"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(export_over_area_map_problem(exports_to(c.paths), "maps/areas.map"), c.problem)
+            << c.paths.back();
+    EXPECT_EQ(export_over_area_map_problem(exports_to({"maps/areas.map"}), ""), "");
+}
+
 TEST(ExportTargets, WithoutListingsOfItsOwnARunKeepsOffEveryFileThatTheNamesModeWouldRead)
 {
     TemporaryDirectory directory;
