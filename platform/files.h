@@ -47,10 +47,11 @@ bool is_symbolic_link(std::string_view dos_name);
 std::optional<std::uint8_t> read_attributes(std::string_view dos_name);
 bool set_attributes(std::string_view dos_name, std::uint8_t attributes);
 
-// Fails when a file of the new name exists.
-bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name);
-// Renames the file over a file of the new DOS name, which it replaces in one step.
-bool replace_file(std::string_view from_dos_name, std::string_view to_dos_name);
+// What a rename does to a file that already has the new DOS name: fails (EEXIST), or renames
+// over it, replacing it in one step.
+enum class ExistingName { refused, replaced };
+bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name,
+                 ExistingName existing = ExistingName::refused);
 bool delete_file(std::string_view dos_name);
 
 // The working directory's absolute path, for messages.

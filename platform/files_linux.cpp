@@ -270,28 +270,18 @@ bool set_attributes(std::string_view dos_name, std::uint8_t attributes)
     return true;
 }
 
-bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name)
+bool rename_file(std::string_view from_dos_name, std::string_view to_dos_name,
+                 ExistingName existing)
 {
     std::optional<std::string> from = find_plain_file(from_dos_name);
     if (!from)
         return false;
     if (!is_plain_name(to_dos_name))
         return failed(EINVAL);
-    if (find_plain_file(to_dos_name))
+    std::optional<std::string> to = find_plain_file(to_dos_name);
+    if (to && existing == ExistingName::refused)
         return failed(EEXIST);
-    if (rename(from->c_str(), std::string(to_dos_name).c_str()) != 0)
-        return failed(errno);
-    return true;
-}
-
-bool replace_file(std::string_view from_dos_name, std::string_view to_dos_name)
-{
-    std::optional<std::string> from = find_plain_file(from_dos_name);
-    if (!from)
-        return false;
-    if (!is_plain_name(to_dos_name))
-        return failed(EINVAL);
-    if (rename(from->c_str(), disk_name_for(to_dos_name).c_str()) != 0)
+    if (rename(from->c_str(), to.value_or(std::string(to_dos_name)).c_str()) != 0)
         return failed(errno);
     return true;
 }

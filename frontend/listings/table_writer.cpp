@@ -52,8 +52,9 @@ void set_old_table_aside()
     if (!find_plain_file(table_file_name))
         return;
     if (header_counts_a_record())
-        require_file_operation(replace_file(table_file_name, backup_table_file_name),
-                               backup_table_file_name);
+        require_file_operation(
+            rename_file(table_file_name, backup_table_file_name, ExistingName::replaced),
+            backup_table_file_name);
     else
         require_file_operation(delete_file(table_file_name), table_file_name);
 }

@@ -130,7 +130,7 @@ TEST(FileOperations, ReplacingRenamesOverTheFileOfTheNewNameWhateverItsCase)
     TemporaryDirectory directory;
     write_file("BBS_DIRS.DBF", "new backup");
     write_file("bbs_dirs.bak", "old backup");
-    ASSERT_TRUE(replace_file("bbs_dirs.dbf", "BBS_DIRS.BAK"));
+    ASSERT_TRUE(rename_file("bbs_dirs.dbf", "BBS_DIRS.BAK", ExistingName::replaced));
     EXPECT_EQ(read_file("bbs_dirs.bak"), "new backup");
     EXPECT_FALSE(file_exists("BBS_DIRS.DBF"));
     EXPECT_FALSE(file_exists("BBS_DIRS.BAK"));
