@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace error_number {
 constexpr int overflow = 6, subscript_out_of_range = 9, string_too_long = 15;
@@ -40,6 +41,19 @@ struct RunError {
 [[noreturn]] inline void raise_file_error(int number, std::string_view file_name, int system_error)
 {
     throw RunError{number, std::string(file_name), system_error};
+}
+
+// Runs the step and gives back the run-time error that cut it short, as a value; none when
+// the step ran to its end. Where a step of one listing fails and the run can go on, the error
+// becomes a value here and nowhere else; any other exception passes.
+template <typename Step> std::optional<RunError> run_error_of(Step&& step)
+{
+    try {
+        std::forward<Step>(step)();
+    } catch (const RunError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 // The file of a failed file operation and the system's words for why, e.g.

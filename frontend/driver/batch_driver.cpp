@@ -11,9 +11,10 @@
 
 namespace {
 
-// Converts the listings into a new table, a line for each; the summary's first line and its
-// format error follow from it.
-BatchSummary convert_listings(const RunOptions& run_options, const BatchOutput& output)
+// Converts the listings into a new table, a line for each, into the summary's first line and
+// its format error; the run-time error that ended the run there, if any.
+std::optional<RunError> convert_listings(const RunOptions& run_options, const BatchOutput& output,
+                                         BatchSummary& summary)
 {
     // No listing at all is an unidentified error (subscript out of range), and the table of
     // an earlier run stays untouched.
@@ -22,12 +23,21 @@ BatchSummary convert_listings(const RunOptions& run_options, const BatchOutput& 
     TableWriter writer = create_table();
     ListingLines lines;
     lines.output = output;
-    BatchSummary summary;
-    summary.format_error =
-        convert_listing_list(run_options, writer, listing_lines_sink(lines)).format_error;
+    ListingLoopOutcome outcome =
+        convert_listing_list(run_options, writer, listing_lines_sink(lines));
+    if (outcome.ending_error)
+        return outcome.ending_error;
+    summary.format_error = outcome.format_error;
     finish_table(writer);
     summary.record_count = writer.record_count;
-    return summary;
+    return std::nullopt;
+}
+
+// The error handler's lines for an error that ends the run, and the run's status by it.
+int end_by_error(const BatchOutput& output, const RunError& error)
+{
+    report_ending_error(output, error);
+    return exit_code::failure;
 }
 
 // The status of a run by how its dupe finder ended: success only for the report and every
@@ -100,13 +110,14 @@ int run_batch(const BatchOptions& options, const RunOptions& run_options)
         if (runs_finder_alone(options)) {
             status = run_finder_into(summary, options, output);
         } else {
-            summary = convert_listings(run_options, output);
+            if (std::optional<RunError> ending_error =
+                    convert_listings(run_options, output, summary))
+                return end_by_error(output, *ending_error);
             status = run_finder_after_conversion(summary, options, output);
         }
         write_summary(output, summary);
         return status;
     } catch (const RunError& error) {
-        report_ending_error(output, error);
-        return exit_code::failure;
+        return end_by_error(output, error);
     }
 }

@@ -8,6 +8,8 @@
 #include "platform/stream_output.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,18 +102,25 @@ void put_line(std::FILE* stream, std::string_view stream_name, std::string_view 
         raise_file_error(error_number::output_failed, stream_name, errno);
 }
 
-// The ending error's lines; a stream that fails meanwhile ends them.
-void write_ending_error(const BatchOutput& output, const RunError& error)
+// A message line: the program's name, then the message.
+std::string message_line(std::string_view message)
 {
+    return "pruneway: " + std::string(message);
+}
+
+// The ending error's messages: the handler's line, and the file with the system's reason.
+std::vector<std::string> ending_error_messages(const RunError& error)
+{
+    std::vector<std::string> messages;
     std::string_view unidentified = run_text::unidentified_error;
     if (error.number == error_number::disk_full)
-        write_message(output, run_text::disk_full);
+        messages.emplace_back(run_text::disk_full);
     else if (error.number != error_number::output_failed)
-        write_message(output,
-                      std::string(unidentified.substr(unidentified.find_first_not_of(' '))) +
-                          " - error " + std::to_string(error.number));
+        messages.push_back(std::string(unidentified.substr(unidentified.find_first_not_of(' '))) +
+                           " - error " + std::to_string(error.number));
     if (error.file_name)
-        write_message(output, failed_file_text(error));
+        messages.push_back(failed_file_text(error));
+    return messages;
 }
 
 } // namespace
@@ -123,7 +132,7 @@ void write_line(const BatchOutput& output, std::string_view line)
 
 void write_message(const BatchOutput& output, std::string_view message)
 {
-    put_line(output.messages, "standard error", "pruneway: " + std::string(message));
+    put_line(output.messages, "standard error", message_line(message));
 }
 
 std::string listing_line(std::string_view file_name, int number, std::string_view directory_name,
@@ -157,11 +166,10 @@ ListingLoopSink listing_lines_sink(ListingLines& lines)
 
 void report_ending_error(const BatchOutput& output, const RunError& error)
 {
-    try {
-        write_ending_error(output, error);
-    } catch (const RunError&) {
-        // Standard error has failed as well; the run's status says that it ended.
-    }
+    // Once standard error fails as well, the run's status alone says that it ended.
+    for (const std::string& message : ending_error_messages(error))
+        if (!write_line_to_stream(output.messages, message_line(message)))
+            return;
 }
 
 void write_summary(const BatchOutput& output, const BatchSummary& summary)

@@ -73,15 +73,28 @@ std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOption
     outcome.format_error = outcome.format_error || result.malformed_records > 0;
     if (result.error)
         return result.error;
-    try {
+    return run_error_of([&] {
         secure_records(options, writer);
         sink.listing_finished(entry);
         if (options.delete_listings == DeleteListings::yes)
             delete_listing(listing_file_name(entry.name), result.read_from);
-    } catch (const RunError& error) {
-        return error;
+    });
+}
+
+// Takes the listing and, after each error that lets the run go on, shows it through the sink
+// and secures the records so far; the error after which the run ends, if any.
+std::optional<RunError> take_listing(const ListingEntry& entry, const RunOptions& options,
+                                     TableWriter& writer, const ListingLoopSink& sink,
+                                     ConversionAhead& ahead, ListingLoopOutcome& outcome)
+{
+    std::optional<RunError> error = convert_entry(entry, options, writer, sink, ahead, outcome);
+    while (error && after_error(error->number) == AfterError::next_listing) {
+        if (error->number == error_number::string_too_long)
+            outcome.format_error = true;
+        sink.listing_failed(entry, *error);
+        error = run_error_of([&] { secure_records(options, writer); });
     }
-    return std::nullopt;
+    return error;
 }
 
 } // namespace
@@ -97,15 +110,9 @@ ListingLoopOutcome convert_listing_list(const RunOptions& options, TableWriter& 
         ahead = start_conversion_ahead(entries, options.naming_mode, options.header_layout, threads,
                                        writer);
     for (const ListingEntry& entry : entries) {
-        std::optional<RunError> error = convert_entry(entry, options, writer, sink, ahead, outcome);
-        if (!error)
-            continue;
-        if (after_error(error->number) != AfterError::next_listing)
-            throw *error;
-        if (error->number == error_number::string_too_long)
-            outcome.format_error = true;
-        sink.listing_failed(entry, *error);
-        secure_records(options, writer);
+        outcome.ending_error = take_listing(entry, options, writer, sink, ahead, outcome);
+        if (outcome.ending_error)
+            break;
     }
     return outcome;
 }

@@ -12,6 +12,7 @@
 #include "frontend/run_error.h"
 
 #include <functional>
+#include <optional>
 
 // How a driver shows the loop: the progress of each listing, its end, and the errors after
 // which the loop goes on with the next listing.
@@ -27,11 +28,14 @@ struct ListingLoopSink {
 struct ListingLoopOutcome {
     // A malformed record was written or a listing held an overlong line.
     bool format_error = false;
+    // The run-time error after which, by after_error, the run does not go on; none when the
+    // loop went through the list.
+    std::optional<RunError> ending_error;
 };
 
 // Runs the loop over the options' listing list, the listings converted ahead on the threads
-// given. An error after which the run ends leaves the loop as it is, a run-time error, and the
-// listings after it are not touched.
+// given. An error after which the run ends ends the loop there, with the error in the outcome
+// for the driver's error handler, and the listings after it are not touched.
 ListingLoopOutcome
 convert_listing_list(const RunOptions& options, TableWriter& writer, const ListingLoopSink& sink,
                      const ConversionThreads& threads = conversion_threads_for_this_machine());

@@ -92,8 +92,8 @@ std::optional<RunOptions> ask_setup_questions(Console& console)
     return options;
 }
 
-// Converts the listings in the red box.
-void run_conversion(Console& console, const RunOptions& options, RunState& state)
+// Converts the listings in the red box; the run-time error that ended the run there, if any.
+std::optional<RunError> run_conversion(Console& console, const RunOptions& options, RunState& state)
 {
     // No listing at all is an unidentified error (subscript out of range), and the table
     // of an earlier run stays untouched.
@@ -104,12 +104,16 @@ void run_conversion(Console& console, const RunOptions& options, RunState& state
     set_question_window(console);
     TableWriter writer = create_table();
     ConversionDisplay display{console};
-    state.format_error = convert_listing_list(options, writer, display_sink(display)).format_error;
+    ListingLoopOutcome outcome = convert_listing_list(options, writer, display_sink(display));
+    if (outcome.ending_error)
+        return outcome.ending_error;
+    state.format_error = outcome.format_error;
     print_line_break(console);
     print_text(console, "        That's all!!!");
     print_line_break(console);
     finish_table(writer);
     state.record_count = writer.record_count;
+    return std::nullopt;
 }
 
 bool interrupted(const RunState& state)
@@ -198,9 +202,15 @@ FinderRun finder_run_of(const FinderVerdict& verdict)
     return {FinderOutcome::failed};
 }
 
-RunEnd end_for_error(int number)
+// The error handler's lines for an error that ends the run, and the end it makes.
+RunEnd end_by_error(Console& console, RunState& state, const RunError& error)
 {
-    return number == error_number::disk_full ? RunEnd::disk_full : RunEnd::unidentified_error;
+    handle_run_error(console, error);
+    if (error.number != error_number::disk_full)
+        return RunEnd::unidentified_error;
+    if (error.file_name)
+        state.failure_reason = failed_file_text(error);
+    return RunEnd::disk_full;
 }
 
 } // namespace
@@ -216,17 +226,15 @@ RunEnd run_front_end(Console& console, RunState& state, int start_row)
             run_dupe_finder_alone(console, state);
             return interrupted(state) ? RunEnd::interrupted : RunEnd::dupe_finder_alone;
         }
-        run_conversion(console, *options, state);
+        if (std::optional<RunError> ending_error = run_conversion(console, *options, state))
+            return end_by_error(console, state, *ending_error);
         run_dupe_finder(console, state);
         if (interrupted(state))
             return RunEnd::interrupted;
         show_closing(console, state);
         return RunEnd::normal;
     } catch (const RunError& error) {
-        handle_run_error(console, error);
-        if (error.number == error_number::disk_full && error.file_name)
-            state.failure_reason = failed_file_text(error);
-        return end_for_error(error.number);
+        return end_by_error(console, state, error);
     }
 }
 

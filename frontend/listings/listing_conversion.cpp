@@ -66,7 +66,7 @@ ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_
                                    const ProgressSink& progress)
 {
     ListingResult result;
-    try {
+    result.error = run_error_of([&] {
         Listing listing =
             part.start == 0 ? open_listing(entry.name) : open_listing_from(entry.name, part.start);
         report(progress.listing_opened, listing.stamp);
@@ -80,8 +80,6 @@ ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_
         }
         convert_lines(listing, naming_mode, layout, entry.entry_number, part.end, result.directory,
                       records, progress, result);
-    } catch (const RunError& error) {
-        result.error = error;
-    }
+    });
     return result;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Converting one listing: its header read, its entry lines turned into records, and what it
 // met on the way reported, all in listing order. Nothing here prints or appends to the table:
-// the caller's sinks do, so that the conversion runs anywhere a listing can be read.
+// the caller's sinks do, so that the conversion runs anywhere a listing can be read. Its ending
+// comes back in the result record: read to the end, or cut short by a run-time error of the
+// listing or of the sinks. No run-time error leaves it; any other exception of a sink passes
+// through.
 //
 // How the listing conversion is built: the listing reader reads a listing's lines and
 // headers, the line parser sorts each line and builds an entry line's record, and

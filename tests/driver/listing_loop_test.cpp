@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,14 +127,14 @@ TEST(ListingLoop, AnErrorThatEndsTheRunLeavesTheListingAndTheOnesAfterIt)
             std::rename(std::string(table_file_name).c_str(), "MOVED.DBF");
     };
 
-    try {
+    std::optional<RunError> ending_error =
         convert_listing_list(options_for({"dir3", "dir4"}, DeleteListings::yes), writer,
-                             noting.sink);
-        ADD_FAILURE() << "the run went on";
-    } catch (const RunError& error) {
-        EXPECT_EQ(error.number, error_number::file_access_error);
-        EXPECT_EQ(error.file_name, table_file_name);
-    }
+                             noting.sink)
+            .ending_error;
+
+    ASSERT_TRUE(ending_error) << "the run went on";
+    EXPECT_EQ(ending_error->number, error_number::file_access_error);
+    EXPECT_EQ(ending_error->file_name, table_file_name);
 
     EXPECT_TRUE(noting.notes.empty());
     EXPECT_TRUE(file_exists("DIR3"));

@@ -64,8 +64,13 @@ LoopRun run_loop(const RunOptions& options, const ConversionThreads& threads,
     ListingLoopSink sink = noting_sink(display_sink(display), run.reports, step);
     try {
         TableWriter writer = create_table();
-        run.format_error = convert_listing_list(options, writer, sink, threads).format_error;
-        finish_table(writer);
+        ListingLoopOutcome outcome = convert_listing_list(options, writer, sink, threads);
+        if (outcome.ending_error) {
+            run.ending_error = outcome.ending_error->number;
+        } else {
+            run.format_error = outcome.format_error;
+            finish_table(writer);
+        }
     } catch (const RunError& error) {
         run.ending_error = error.number;
     }
