@@ -8,30 +8,40 @@ namespace {
 // many marks at most.
 constexpr std::size_t segment_records = 3200;
 
-LogSegment& writable_segment(LogWriting& writing)
+// Hands the full segment, or none, on and takes the next one; none once the log is given up.
+void hand_on(LogWriting& writing, LogSegment* full)
 {
-    if (writing.segment == nullptr)
-        writing.segment = writing.hand_on(nullptr);
-    writing.segment->record_images.resize(segment_records * table_record_bytes);
-    return *writing.segment;
+    writing.segment = nullptr;
+    writing.segment = writing.hand_on(full);
+    writing.given_up = writing.segment == nullptr;
+}
+
+// The segment to write into; none once the log is given up.
+LogSegment* writable_segment(LogWriting& writing)
+{
+    if (writing.segment == nullptr && !writing.given_up)
+        hand_on(writing, nullptr);
+    if (writing.segment != nullptr)
+        writing.segment->record_images.resize(segment_records * table_record_bytes);
+    return writing.segment;
 }
 
 // Hands the segment on once it holds as much as a segment may.
-void hand_on_when_full(LogWriting& writing)
+void hand_on_when_full(LogWriting& writing, LogSegment& segment)
 {
-    LogSegment& segment = *writing.segment;
     if (segment.records < segment_records && segment.marks.size() < segment_records)
         return;
-    writing.segment = nullptr;
-    writing.segment = writing.hand_on(&segment);
+    hand_on(writing, &segment);
 }
 
 void write_mark(LogWriting& writing, ProgressMark mark)
 {
-    LogSegment& segment = writable_segment(writing);
-    mark.records_before = segment.records;
-    segment.marks.push_back(std::move(mark));
-    hand_on_when_full(writing);
+    LogSegment* segment = writable_segment(writing);
+    if (segment == nullptr)
+        return;
+    mark.records_before = segment->records;
+    segment->marks.push_back(std::move(mark));
+    hand_on_when_full(writing, *segment);
 }
 
 void append_played_records(LogSegment& segment, std::size_t first, std::size_t end,
@@ -82,11 +92,13 @@ void play_mark(const ProgressMark& mark, Playback& playback)
 RecordSink record_log_sink(LogWriting& writing)
 {
     return [&writing](const DirectoryRecord& record) {
-        LogSegment& segment = writable_segment(writing);
-        put_record_image(segment.record_images.data() + segment.records * table_record_bytes,
+        LogSegment* segment = writable_segment(writing);
+        if (segment == nullptr)
+            return;
+        put_record_image(segment->record_images.data() + segment->records * table_record_bytes,
                          record);
-        ++segment.records;
-        hand_on_when_full(writing);
+        ++segment->records;
+        hand_on_when_full(writing, *segment);
     };
 }
 

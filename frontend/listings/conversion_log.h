@@ -27,10 +27,12 @@ struct LogSegment {
 };
 
 // Owned by the thread that writes the log. Each full segment goes to hand_on, which returns
-// the empty one to go on with (the first is asked for with none).
+// the empty one to go on with (the first is asked for with none), or none once the log is
+// given up: what is written after that is dropped.
 struct LogWriting {
     LogSegment* segment = nullptr;
     std::function<LogSegment*(LogSegment* full)> hand_on;
+    bool given_up = false;
 };
 
 // The sinks that write a conversion into the log.

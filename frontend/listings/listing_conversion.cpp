@@ -26,14 +26,26 @@ void hand_on_record(const DirectoryRecord& record, const RecordSink& records,
     report(progress.malformed_record);
 }
 
+namespace {
+
+// Whether the conversion of the lines stops here, before the listing's end: at the part's
+// end, or once a stop is asked for.
+bool stops_here(const Listing& listing, std::optional<std::uint64_t> part_end,
+                const std::stop_token& stop)
+{
+    return (part_end && listing_position(listing) >= *part_end) || stop.stop_requested();
+}
+
+} // namespace
+
 void convert_lines(Listing& listing, NamingMode naming_mode, const HeaderLayout& layout,
                    int entry_number, std::optional<std::uint64_t> part_end,
                    CurrentDirectory directory, const RecordSink& records,
-                   const ProgressSink& progress, ListingResult& result)
+                   const ProgressSink& progress, ListingResult& result, std::stop_token stop)
 {
     DirectoryRecord record;
     while (!at_end(listing)) {
-        if (part_end && listing_position(listing) >= *part_end) {
+        if (stops_here(listing, part_end, stop)) {
             result.stopped_at = listing_position(listing);
             return;
         }
@@ -63,7 +75,7 @@ ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
 ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_mode,
                                    const HeaderLayout& layout, const ListingPart& part,
                                    const CurrentDirectory& directory, const RecordSink& records,
-                                   const ProgressSink& progress)
+                                   const ProgressSink& progress, std::stop_token stop)
 {
     ListingResult result;
     result.error = run_error_of([&] {
@@ -79,7 +91,7 @@ ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_
             result.directory = directory;
         }
         convert_lines(listing, naming_mode, layout, entry.entry_number, part.end, result.directory,
-                      records, progress, result);
+                      records, progress, result, stop);
     });
     return result;
 }

@@ -2,9 +2,9 @@
 // Converting one listing: its header read, its entry lines turned into records, and what it
 // met on the way reported, all in listing order. Nothing here prints or appends to the table:
 // the caller's sinks do, so that the conversion runs anywhere a listing can be read. Its ending
-// comes back in the result record: read to the end, or cut short by a run-time error of the
-// listing or of the sinks. No run-time error leaves it; any other exception of a sink passes
-// through.
+// comes back in the result record: read to the end, stopped at a line start, or cut short by a
+// run-time error of the listing or of the sinks. No run-time error leaves it; any other
+// exception of a sink passes through.
 //
 // How the listing conversion is built: the listing reader reads a listing's lines and
 // headers, the line parser sorts each line and builds an entry line's record, and
@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 // A listing of the listing list: its name as the list holds it (the one-file answer with the
@@ -64,9 +65,11 @@ struct ListingResult {
     std::int32_t malformed_records = 0;
     // The run-time error that cut the listing short (a missing or unreadable listing, a read
     // past its end, an overlong line, or an error of the sinks); none when it was read to its
-    // end. The records handed on before it stay handed on.
+    // end or stopped. The records handed on before it stay handed on.
     std::optional<RunError> error;
-    // The line start at which a part stopped at its end; none when the listing ended first.
+    // The line start at which the conversion stopped before the listing's end: the part's end,
+    // or where a stop was asked for; none when the listing ended first. The lines from there on
+    // are not converted.
     std::optional<std::uint64_t> stopped_at;
     // The file that the records came from, as it was when opened; none when none was opened, or
     // when the parts of one listing were read from a file that changed in between.
@@ -79,11 +82,12 @@ void hand_on_record(const DirectoryRecord& record, const RecordSink& records,
                     const ProgressSink& progress, ListingResult& result);
 
 // Converts every line of the open listing after its header up to its end, or up to the part's
-// end; the directory changes with each section of the one-file listing.
+// end, or, once a stop is asked for, up to the next line start; the directory changes with each
+// section of the one-file listing. Its run-time errors pass, for the caller to return.
 void convert_lines(Listing& listing, NamingMode naming_mode, const HeaderLayout& layout,
                    int entry_number, std::optional<std::uint64_t> part_end,
                    CurrentDirectory directory, const RecordSink& records,
-                   const ProgressSink& progress, ListingResult& result);
+                   const ProgressSink& progress, ListingResult& result, std::stop_token stop = {});
 
 // Opens the listing, reads its header by the layout and every line after it, and hands each
 // entry line's record to the records.
@@ -92,8 +96,9 @@ ListingResult convert_listing(const ListingEntry& entry, NamingMode naming_mode,
                               const ProgressSink& progress);
 
 // Converts a part of the listing as convert_listing converts the whole: a part that starts
-// after the header begins in the given directory.
+// after the header begins in the given directory. Once a stop is asked for, the conversion
+// stops at the next line start.
 ListingResult convert_listing_part(const ListingEntry& entry, NamingMode naming_mode,
                                    const HeaderLayout& layout, const ListingPart& part,
                                    const CurrentDirectory& directory, const RecordSink& records,
-                                   const ProgressSink& progress);
+                                   const ProgressSink& progress, std::stop_token stop = {});

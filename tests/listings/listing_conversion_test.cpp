@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -176,4 +177,37 @@ TEST(ConvertListingPart, BeginsInTheDirectoryGivenAndStopsAtItsEnd)
     EXPECT_EQ(rest.directory, (CurrentDirectory{"Carried", 9}));
     EXPECT_FALSE(rest.stopped_at) << "read to the listing's end";
     EXPECT_EQ(opened, plain_file_stamp("DIR7"));
+}
+
+// A stop asked for ends the conversion at the next line start, which the result names, so that
+// the rest of the listing converts from there as if nothing had stopped it.
+TEST(ConvertListingPart, AStopEndsItAtTheNextLineStartFromWhichTheRestConverts)
+{
+    TemporaryDirectory directory;
+    Lines lines = with_header("Utilities", {entry_line("ONE.ZIP", "1", "01-01-93", "one")});
+    std::uint64_t second_entry = listing_text(lines).size();
+    lines.push_back(entry_line("TWO.ZIP", "2", "01-01-93", "two"));
+    write_file("DIR7", listing_text(lines));
+    Reports reports;
+    std::stop_source stop;
+    RecordSink stop_after_the_first = [&](const DirectoryRecord& record) {
+        reports.records(record);
+        stop.request_stop();
+    };
+
+    ListingResult stopped =
+        convert_listing_part({"dir7", 7}, NamingMode::dir_numbers, channel1_layout, {}, {},
+                             stop_after_the_first, reports.progress, stop.get_token());
+    ListingResult rest = convert_listing_part({"dir7", 7}, NamingMode::dir_numbers, channel1_layout,
+                                              {stopped.stopped_at.value_or(0), std::nullopt},
+                                              stopped.directory, reports.records, reports.progress);
+
+    EXPECT_EQ(stopped.stopped_at, second_entry);
+    EXPECT_FALSE(stopped.error);
+    EXPECT_EQ(stopped.records, 1);
+    EXPECT_EQ(reports.lines,
+              (Lines{"header 7 Utilities " + std::to_string(listing_text(lines).size()),
+                     "record ONE     ", "record TWO     "}));
+    EXPECT_FALSE(rest.stopped_at);
+    EXPECT_EQ(rest.records, 1);
 }
