@@ -6,7 +6,9 @@
 // the listing's name names, unchanged since, and not the table; else it converts the listing
 // itself, as it would without workers. A large listing is converted in parts (listing_parts.h).
 // The read-ahead is bounded: a worker writes into two log segments of its own and waits while
-// both wait to be played back.
+// both wait to be played back. Its pieces: the part dispatcher (part_dispatch.h), each worker's
+// channel of two segments (segment_channel.h) and the writer's playback (ahead_playback.h);
+// what they share, who guards it and why the writer never waits for ever, in ahead_state.h.
 
 #include "frontend/listings/listing_conversion.h"
 #include "frontend/listings/table_writer.h"
@@ -46,7 +48,8 @@ ConversionAhead start_conversion_ahead(std::vector<ListingEntry> listings, Namin
 
 // Converts the next listing into the table as convert_listing does, reporting to the progress
 // sink: by playing back its log, or by converting it here. Listings are taken in their order.
-// An exception on a worker ends the conversion with the listing's run-time error out_of_memory
+// Its ending comes back in the result as convert_listing's does, a run-time error of the table
+// included; an exception on a worker ends the listing with the run-time error out_of_memory
 // (memory ran out) or internal_error (anything else).
 ListingResult take_converted_listing(ConversionAhead& ahead, TableWriter& writer,
                                      const ProgressSink& progress);
