@@ -80,11 +80,9 @@ AreaListingResult convert_area_listing(const AreaListing& area, std::optional<Li
 {
     AreaListingResult result;
     result.listing.directory = area.directory;
-    try {
+    result.listing.error = run_error_of([&] {
         result.layout = layout ? *layout : detect_listing_layout(area.path, header);
         convert_in_layout(area, header, records, progress, file_on_disk, result);
-    } catch (const RunError& error) {
-        result.listing.error = error;
-    }
+    });
     return result;
 }
