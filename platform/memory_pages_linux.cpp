@@ -1,17 +1,14 @@
 #include "platform/memory_pages.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/whole_pages.h"
 
-#include <cstdint>
+#include <sys/mman.h>
 
 void give_back_whole_pages(void* start, std::size_t bytes)
 {
-    const auto page_bytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    auto first = reinterpret_cast<std::uintptr_t>(start);
-    std::uintptr_t end = first + bytes;
-    first = (first + page_bytes - 1) / page_bytes * page_bytes;
-    end = end / page_bytes * page_bytes;
-    if (first < end)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    if (WholePages pages = whole_pages_inside(start, bytes); pages.bytes > 0)
+        madvise(pages.first, pages.bytes, MADV_DONTNEED);
 }
+
+// Pages given back by MADV_DONTNEED are the program's at once, reading as zero.
+void take_back_whole_pages(void*, std::size_t) {}
