@@ -7,8 +7,10 @@
 #include "platform/processor_cores.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,12 +25,26 @@ struct IndexEntry {
     std::uint32_t record_number;
 };
 
+// Where the index's memory begins: on a page, so that the scan can give it back a page at a
+// time right up to the entries that it still reads.
+constexpr std::size_t index_alignment_bytes = 4096;
+
 // Makes the elements of a vector without setting them, so that the threads that fill the
-// index are the first to touch its memory, each its own part.
+// index are the first to touch its memory, each its own part; the memory begins on a page.
 template <typename Element> struct UnsetElements : std::allocator<Element> {
     template <typename Other> struct rebind {
         using other = UnsetElements<Other>;
     };
+    Element* allocate(std::size_t count)
+    {
+        return static_cast<Element*>(
+            ::operator new (count * sizeof(Element), std::align_val_t{index_alignment_bytes}));
+    }
+    void deallocate(Element* elements, std::size_t count)
+    {
+        ::operator delete (elements, count * sizeof(Element),
+                           std::align_val_t{index_alignment_bytes});
+    }
     template <typename Other> void construct(Other* place)
     {
         ::new (static_cast<void*>(place)) Other;

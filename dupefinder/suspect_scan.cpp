@@ -12,11 +12,49 @@ namespace {
 // that handing one over costs little beside its lines.
 constexpr std::size_t stretch_records = 4096;
 
+// The index's entries that no stretch still to be taken reads, given back on the calling thread
+// as it takes the stretches, so that the groups and the stretches grow into the memory that the
+// index leaves: every stretch not yet taken, made or in the making, reads from the look-behind
+// of the next one on, however many are made ahead. Owned by the scan; the pages given back are
+// taken back before the index is freed, which a build that guards them needs.
+class SpentIndex {
+  public:
+    explicit SpentIndex(NameIndex& index) : index_(index) {}
+    SpentIndex(const SpentIndex&) = delete;
+    SpentIndex& operator=(const SpentIndex&) = delete;
+    ~SpentIndex()
+    {
+        take_back_whole_pages(index_.entries.data(), spent_entries_ * sizeof(IndexEntry));
+    }
+
+    // Gives back the entries before the one at end, which no stretch reads again.
+    void give_back_before(std::size_t end)
+    {
+        spent_entries_ = end;
+        give_back_whole_pages(index_.entries.data(), spent_entries_ * sizeof(IndexEntry));
+    }
+
+  private:
+    NameIndex& index_;
+    std::size_t spent_entries_ = 0; // from the first on
+};
+
+// The index is given back every so many stretches taken, about a mebibyte at a time.
+constexpr std::size_t stretches_given_back_together =
+    (std::size_t{1} << 20) / (stretch_records * sizeof(IndexEntry));
+
+// The index begins on a page and the entries of a stretch fill whole pages, so that each stretch
+// begins on a page: what is given back ends where the page of the next stretch's look-behind
+// begins, and a look-behind one entry short would give that page back too.
+static_assert(stretch_records * sizeof(IndexEntry) % index_alignment_bytes == 0);
+
 // Where the stretches go, in order: kept by the calling thread alone.
 struct Handover {
     SuspectReport& report;
     DupeGroups& groups;
     StatusDisplay& display;
+    SpentIndex& spent_index;
+    std::size_t stretches_taken = 0;
     bool group_open = false; // the last member handed over did not close its group
 };
 
@@ -47,25 +85,14 @@ bool hand_over(Handover& handover, const SuspectStretch& stretch)
     return !failed_block || handover.group_open;
 }
 
-// The index's entries that no stretch reads again are given back while the scan goes on, so
-// that the groups and the stretches grow into the memory that the index leaves. A stretch
-// reads from the entry before its first on, and is made only once the stretch a slot count
-// before it has been handed over: so its maker knows every stretch up to that one done. The
-// maker of every so many stretches gives back what the stretches done since the last time
-// have passed.
-constexpr std::size_t stretches_given_back_together =
-    (std::size_t{1} << 20) / (stretch_records * sizeof(IndexEntry));
-
-void give_back_spent_entries(NameIndex& index, std::size_t stretch, std::size_t slot_count)
+// The next stretch handed over, and the index behind it given back; false as hand_over.
+bool take_stretch(Handover& handover, const SuspectStretch& stretch)
 {
-    constexpr std::size_t together = stretches_given_back_together;
-    std::size_t handed_over = stretch + 1 - std::min(stretch + 1, slot_count);
-    if (handed_over == 0 || handed_over % together != 0)
-        return;
-    std::size_t spent_end = handed_over * stretch_records - 1;
-    std::size_t spent_start = handed_over == together ? 0 : spent_end - together * stretch_records;
-    give_back_whole_pages(index.entries.data() + spent_start,
-                          (spent_end - spent_start) * sizeof(IndexEntry));
+    bool go_on = hand_over(handover, stretch);
+    std::size_t taken = ++handover.stretches_taken;
+    if (taken % stretches_given_back_together == 0)
+        handover.spent_index.give_back_before(taken * stretch_records - stretch_look_behind);
+    return go_on;
 }
 } // namespace
 
@@ -81,16 +108,16 @@ void scan_for_suspects(const BoundTable& table, NameIndex index, MatchMode match
     std::vector<SuspectStretch> stretches(std::max(worker_count, 1));
     for (SuspectStretch& stretch : stretches)
         stretch = stretch_of_at_most(stretch_records);
-    Handover handover{report, groups, display};
+    SpentIndex spent_index(index);
+    Handover handover{report, groups, display, spent_index};
     make_and_take_in_order(
         stretch_count, worker_count, stretches.size(),
         [&](std::size_t stretch, std::size_t slot) {
-            give_back_spent_entries(index, stretch, stretches.size());
             std::size_t first = stretch * stretch_records;
             scan_stretch(cursor, match_mode, first, std::min(first + stretch_records, record_count),
                          stretches[slot]);
         },
         [&](std::size_t slot) {
-            return hand_over(handover, stretches[slot]) && !table.bytes.lost_bytes();
+            return take_stretch(handover, stretches[slot]) && !table.bytes.lost_bytes();
         });
 }

@@ -23,10 +23,9 @@ void find_members(TableCursor cursor, MatchMode match_mode, std::size_t first, s
                   std::vector<StretchSuspect>& suspects)
 {
     bool matches_previous = false;
-    if (first > 0) {
-        go_to_position(cursor, first - 1);
+    for (go_to_position(cursor, first - std::min(first, stretch_look_behind));
+         cursor.position < first; move_forward(cursor))
         matches_previous = next_matches(cursor, match_mode);
-    }
     for (go_to_position(cursor, first); cursor.position < end && !at_end(cursor);
          move_forward(cursor)) {
         bool matches_next = next_matches(cursor, match_mode);

@@ -35,6 +35,11 @@ struct SuspectStretch {
     std::vector<StretchSuspect> suspects;
 };
 
+// How many entries before its first a stretch reads: the one whose name its first is compared
+// with. The scan gives back the index's memory behind them and so depends on the stretch
+// reading nothing earlier.
+constexpr std::size_t stretch_look_behind = 1;
+
 // A stretch whose storage holds the lines and members of up to so many records, made ready so
 // that a scan on another thread never allocates.
 SuspectStretch stretch_of_at_most(std::size_t records);
