@@ -151,15 +151,15 @@ measure_exports() {
     local records=$1 name=export$1
     mkdir "$name" && cd "$name"
     "$build_directory/bin/generate_directory_table" "$records"
-    "$pairscan" PW7 --csv=sample.csv --json=sample.json >/dev/null
+    "$pairscan" PW7 --csv=BBS_SAMPLE.CSV --json=BBS_SAMPLE.JSN >/dev/null
     local table_bytes programs=("$pairscan") commands=() program where format label index=2 offset
     table_bytes=$(stat -c %s BBS_DIRS.DBF)
-    commands=('cat sample.csv >copy.csv' 'cat sample.json >copy.json')
+    commands=('cat BBS_SAMPLE.CSV >BBS_COPY.CSV' 'cat BBS_SAMPLE.JSN >BBS_COPY.JSN')
     if [ -n "$baseline_directory" ]; then
         programs+=("$baseline_directory/bin/pairscan")
     fi
     for program in "${programs[@]}"; do
-        commands+=("$program PW7" "$program PW7 --csv=dupes.csv" "$program PW7 --json=dupes.json")
+        commands+=("$program PW7" "$program PW7 --csv=BBS_DUPES.CSV" "$program PW7 --json=BBS_DUPES.JSN")
     done
     time_side_by_side "$name" "$timed_runs" -- "${commands[@]}"
     for program in "${programs[@]}"; do
