@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <memory>
 #include <tuple>
@@ -18,29 +17,6 @@ struct DirectoryCloser {
         closedir(directory);
     }
 };
-
-EntryKind kind_of(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return EntryKind::regular_file;
-    if (S_ISDIR(mode))
-        return EntryKind::directory;
-    if (S_ISLNK(mode))
-        return EntryKind::symbolic_link;
-    if (S_ISFIFO(mode))
-        return EntryKind::fifo;
-    if (S_ISSOCK(mode))
-        return EntryKind::socket;
-    return EntryKind::device;
-}
-
-FileStamp stamp_of_entry(const struct stat& status)
-{
-    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-            static_cast<std::uint64_t>(status.st_size),
-            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec,
-            std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
-}
 
 bool is_dot_or_dot_dot(std::string_view name)
 {
@@ -64,8 +40,8 @@ int read_entries(DIR* directory, std::vector<DirectoryEntry>& entries)
                 continue;
             return errno;
         }
-        entries.push_back({entry->d_name, upper_case_name(entry->d_name), kind_of(status.st_mode),
-                           stamp_of_entry(status)});
+        entries.push_back({entry->d_name, upper_case_name(entry->d_name),
+                           node_kind_of(status.st_mode), stamp_of(status)});
     }
 }
 } // namespace
@@ -97,9 +73,23 @@ DirectoryScan scan_directory(const std::string& path)
     return scan;
 }
 
-std::string_view entry_kind_text(EntryKind kind)
+std::string_view entry_kind_text(NodeKind kind)
 {
-    constexpr std::array<std::string_view, 6> kind_texts = {
-        "a regular file", "a directory", "a device", "a symbolic link", "a FIFO", "a socket"};
-    return kind_texts[static_cast<std::size_t>(kind)];
+    switch (kind) {
+    case NodeKind::none:
+        return "nothing";
+    case NodeKind::regular_file:
+        return "a regular file";
+    case NodeKind::directory:
+        return "a directory";
+    case NodeKind::symbolic_link:
+        return "a symbolic link";
+    case NodeKind::device:
+        return "a device";
+    case NodeKind::fifo:
+        return "a FIFO";
+    case NodeKind::socket:
+        return "a socket";
+    }
+    return "a device";
 }

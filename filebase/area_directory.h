@@ -3,17 +3,16 @@
 // found without following a link and without opening any of them.
 
 #include "platform/files.h"
+#include "platform/path_identity.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class EntryKind { regular_file, directory, device, symbolic_link, fifo, socket };
-
 struct DirectoryEntry {
     std::string name;       // as on disk
     std::string upper_name; // the name upper-cased, as records are matched
-    EntryKind kind = EntryKind::regular_file;
+    NodeKind kind = NodeKind::regular_file;
     FileStamp stamp;
 };
 
@@ -28,4 +27,4 @@ struct DirectoryScan {
 DirectoryScan scan_directory(const std::string& path);
 
 // What an entry that is not a regular file is, such as "a symbolic link".
-std::string_view entry_kind_text(EntryKind kind);
+std::string_view entry_kind_text(NodeKind kind);

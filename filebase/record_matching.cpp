@@ -121,7 +121,7 @@ struct RecordMatcher {
         }
         const DirectoryEntry& entry = named.front();
         finding.path = path_in(directory, entry.name);
-        if (entry.kind != EntryKind::regular_file) {
+        if (entry.kind != NodeKind::regular_file) {
             finding.finding_class = FindingClass::not_a_file;
             finding.detail = entry_kind_text(entry.kind);
             findings.push_back(std::move(finding));
@@ -164,7 +164,7 @@ DirectoryMatch match_directory(const MatchInput& input, const CheckedDirectory& 
         const DirectoryEntry& entry = scan.entries[index];
         EntryUse& use = uses[index];
         bool listed = use.listing_area >= 0;
-        if (entry.kind != EntryKind::regular_file || (!listed && is_passed_over(entry, listings)))
+        if (entry.kind != NodeKind::regular_file || (!listed && is_passed_over(entry, listings)))
             continue;
         if (!listed)
             result.findings.push_back(orphan_finding(directory, entry));

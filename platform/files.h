@@ -127,6 +127,8 @@ struct FileStamp {
 };
 
 std::optional<FileStamp> file_stamp(const File& file);
+// The stamp of a file from the status the system gave of it.
+FileStamp stamp_of(const struct stat& status);
 // The stamp of the plain file of this DOS name, through a symbolic link.
 std::optional<FileStamp> plain_file_stamp(std::string_view dos_name);
 

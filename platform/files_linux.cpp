@@ -152,12 +152,16 @@ std::int64_t nanoseconds_of(const struct timespec& time)
     return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
+} // namespace
+
 FileStamp stamp_of(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
             static_cast<std::uint64_t>(status.st_size), nanoseconds_of(status.st_mtim),
             nanoseconds_of(status.st_ctim)};
 }
+
+namespace {
 
 // Repeats a read or write step until size bytes have moved, the file ends, or it fails.
 template <typename Step> IoResult move_all(std::size_t size, Step step)

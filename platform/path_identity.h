@@ -9,6 +9,9 @@
 
 enum class NodeKind { none, regular_file, directory, symbolic_link, device, fifo, socket };
 
+// The kind of a node from the file type bits of its mode (st_mode).
+NodeKind node_kind_of(unsigned mode);
+
 enum class LastLink { kept, followed };
 
 // Owned by the check that asked for it; a stamp of the moment it was taken.

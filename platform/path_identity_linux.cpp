@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-NodeKind kind_of(mode_t mode)
+NodeKind node_kind_of(unsigned mode)
 {
     if (S_ISREG(mode))
         return NodeKind::regular_file;
@@ -27,6 +26,7 @@ NodeKind kind_of(mode_t mode)
     return NodeKind::device;
 }
 
+namespace {
 // The directory through every link, absolute; when it cannot be resolved (it is missing or
 // may not be searched), its absolute path as spelled.
 std::string resolved_directory(const std::string& directory)
@@ -64,7 +64,7 @@ PathIdentity identity_of_path(std::string_view path, LastLink last_link)
     int result = last_link == LastLink::followed ? stat(whole.c_str(), &status)
                                                  : lstat(whole.c_str(), &status);
     if (result == 0) {
-        identity.kind = kind_of(status.st_mode);
+        identity.kind = node_kind_of(status.st_mode);
         identity.device = status.st_dev;
         identity.inode = status.st_ino;
     }
