@@ -44,6 +44,18 @@ int read_entries(DIR* directory, std::vector<DirectoryEntry>& entries)
                            node_kind_of(status.st_mode), stamp_of(status)});
     }
 }
+
+// Orders entries and keys by upper-cased name, for finding a key's entries.
+struct ByUpperName {
+    bool operator()(const DirectoryEntry& entry, const std::string& key) const
+    {
+        return entry.upper_name < key;
+    }
+    bool operator()(const std::string& key, const DirectoryEntry& entry) const
+    {
+        return key < entry.upper_name;
+    }
+};
 } // namespace
 
 DirectoryScan scan_directory(const std::string& path)
@@ -71,6 +83,26 @@ DirectoryScan scan_directory(const std::string& path)
                          std::tie(right.upper_name, right.name);
               });
     return scan;
+}
+
+std::span<const DirectoryEntry> entries_named(const DirectoryScan& scan, const std::string& key)
+{
+    auto [first, last] =
+        std::equal_range(scan.entries.begin(), scan.entries.end(), key, ByUpperName{});
+    return {first, last};
+}
+
+const DirectoryEntry* regular_file_named(const DirectoryScan& scan, std::string_view name)
+{
+    std::span<const DirectoryEntry> named = entries_named(scan, upper_case_name(name));
+    auto exact = std::find_if(named.begin(), named.end(),
+                              [&](const DirectoryEntry& entry) { return entry.name == name; });
+    const DirectoryEntry* found = nullptr;
+    if (exact != named.end())
+        found = &*exact;
+    else if (named.size() == 1)
+        found = &named.front();
+    return found != nullptr && found->kind == NodeKind::regular_file ? found : nullptr;
 }
 
 std::string_view entry_kind_text(NodeKind kind)

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/path_identity.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@ struct DirectoryScan {
 };
 
 DirectoryScan scan_directory(const std::string& path);
+
+// The entries of the scan whose upper-cased names are the key.
+std::span<const DirectoryEntry> entries_named(const DirectoryScan& scan, const std::string& key);
+
+// The regular file of the scan that the name names, as a DOS name names it: the entry of that
+// exact name first, else the one entry whose name matches it ignoring case; none when there is
+// no such entry, or several, or the entry is no regular file.
+const DirectoryEntry* regular_file_named(const DirectoryScan& scan, std::string_view name);
 
 // What an entry that is not a regular file is, such as "a symbolic link".
 std::string_view entry_kind_text(NodeKind kind);

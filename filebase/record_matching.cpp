@@ -52,26 +52,6 @@ std::string path_in(const CheckedDirectory& directory, std::string_view name)
     return displayable_utf8(directory.path + "/" + std::string(name));
 }
 
-// Orders entries and keys by upper-cased name, for finding a key's entries.
-struct ByUpperName {
-    bool operator()(const DirectoryEntry& entry, const std::string& key) const
-    {
-        return entry.upper_name < key;
-    }
-    bool operator()(const std::string& key, const DirectoryEntry& entry) const
-    {
-        return key < entry.upper_name;
-    }
-};
-
-// The entries whose upper-cased names are the key.
-std::span<const DirectoryEntry> entries_named(const DirectoryScan& scan, const std::string& key)
-{
-    auto [first, last] =
-        std::equal_range(scan.entries.begin(), scan.entries.end(), key, ByUpperName{});
-    return {first, last};
-}
-
 std::string names_on_disk(std::span<const DirectoryEntry> entries)
 {
     std::string names = "names on disk:";

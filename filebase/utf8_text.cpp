@@ -1,5 +1,10 @@
 #include "filebase/utf8_text.h"
 
+#include "platform/code_page_437.h"
+
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 constexpr std::string_view replacement_character = "\xef\xbf\xbd";
 
@@ -22,6 +27,16 @@ std::size_t sequence_length(std::string_view text)
         (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second >= 0x90))
         return 0;
     return length;
+}
+
+// The code point of a valid UTF-8 sequence of this length.
+char32_t code_point_of(std::string_view sequence)
+{
+    static constexpr unsigned char lead_bits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    char32_t code_point = static_cast<unsigned char>(sequence[0]) & lead_bits[sequence.size()];
+    for (char byte : sequence.substr(1))
+        code_point = code_point << 6 | (static_cast<unsigned char>(byte) & 0x3f);
+    return code_point;
 }
 } // namespace
 
@@ -53,4 +68,18 @@ std::string displayable_utf8(std::string_view text)
         text.remove_prefix(length);
     }
     return shown;
+}
+
+std::string pc_text_of_utf8(std::string_view text, std::size_t characters)
+{
+    std::string pc_text;
+    while (!text.empty() && pc_text.size() < characters) {
+        std::size_t length = sequence_length(text);
+        std::optional<std::uint8_t> byte;
+        if (length != 0)
+            byte = byte_of_typed_character(code_point_of(text.substr(0, length)));
+        pc_text += static_cast<char>(byte.value_or('?'));
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return pc_text;
 }

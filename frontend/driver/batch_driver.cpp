@@ -1,5 +1,6 @@
 #include "frontend/driver/batch_driver.h"
 
+#include "frontend/driver/batch_areas.h"
 #include "frontend/driver/batch_finder.h"
 #include "frontend/driver/batch_lines.h"
 #include "frontend/driver/dupe_finder_handoff.h"
@@ -11,20 +12,42 @@
 
 namespace {
 
+// Names each name of the area's listing longer than the DOS form, and the name that its
+// record holds, on standard error; the listing's line names the layout it was read in.
+void note_area_listing(ListingLines& lines, const BatchArea& area, const AreaListingResult& result)
+{
+    lines.layout = result.layout;
+    for (const std::string& name : result.long_names)
+        write_message(lines.output, area.shown_name + ": long name " + name + " read as " +
+                                        name_as_recorded(name));
+}
+
+// The listing loop over the run's listings: the area map's, or the listing list.
+ListingLoopOutcome convert_run_listings(const BatchOptions& options, const BatchRunOptions& run,
+                                        TableWriter& writer, ListingLines& lines)
+{
+    if (!reads_area_listings(options))
+        return convert_listing_list(run.run, writer, listing_lines_sink(lines));
+    AreaReading reading{options.listing_layout, run.run.header_layout,
+                        [&lines](const BatchArea& area, const AreaListingResult& result) {
+                            note_area_listing(lines, area, result);
+                        }};
+    return convert_area_listings(run.areas, reading, writer, listing_lines_sink(lines));
+}
+
 // Converts the listings into a new table, a line for each, into the summary's first line and
 // its format error; the run-time error that ended the run there, if any.
-std::optional<RunError> convert_listings(const RunOptions& run_options, const BatchOutput& output,
-                                         BatchSummary& summary)
+std::optional<RunError> convert_listings(const BatchOptions& options, const BatchRunOptions& run,
+                                         const BatchOutput& output, BatchSummary& summary)
 {
     // No listing at all is an unidentified error (subscript out of range), and the table of
     // an earlier run stays untouched.
-    if (run_options.listing_list.empty())
+    if (run.run.listing_list.empty())
         raise_run_error(error_number::subscript_out_of_range);
     TableWriter writer = create_table();
     ListingLines lines;
     lines.output = output;
-    ListingLoopOutcome outcome =
-        convert_listing_list(run_options, writer, listing_lines_sink(lines));
+    ListingLoopOutcome outcome = convert_run_listings(options, run, writer, lines);
     if (outcome.ending_error)
         return outcome.ending_error;
     summary.format_error = outcome.format_error;
@@ -98,7 +121,7 @@ int run_finder_after_conversion(BatchSummary& summary, const BatchOptions& optio
 
 } // namespace
 
-int run_batch(const BatchOptions& options, const RunOptions& run_options)
+int run_batch(const BatchOptions& options, const BatchRunOptions& run_options)
 {
     BatchOutput output;
     // After the run, the report and the exports are this run's or absent.
@@ -111,7 +134,7 @@ int run_batch(const BatchOptions& options, const RunOptions& run_options)
             status = run_finder_into(summary, options, output);
         } else {
             if (std::optional<RunError> ending_error =
-                    convert_listings(run_options, output, summary))
+                    convert_listings(options, run_options, output, summary))
                 return end_by_error(output, *ending_error);
             status = run_finder_after_conversion(summary, options, output);
         }

@@ -61,9 +61,13 @@ void write_listing_line(ListingLines& lines, const ListingEntry& entry, ListingE
     std::optional<std::uint32_t> size = lines.size_bytes;
     if (!lines.directory)
         size = file_size(file_name);
-    write_line(lines.output, listing_line(file_name, number, name, size, ending));
+    std::string line = listing_line(file_name, number, name, size, ending);
+    if (lines.directory && lines.layout)
+        line += " as " + std::string(layout_name(*lines.layout));
+    write_line(lines.output, line);
     lines.directory.reset();
     lines.malformed = false;
+    lines.layout.reset();
 }
 
 void listing_failed(ListingLines& lines, const ListingEntry& entry, const RunError& error)

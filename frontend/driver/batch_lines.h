@@ -4,6 +4,7 @@
 // wrong, on standard error. Text from the listings is written in UTF-8.
 
 #include "frontend/driver/listing_loop.h"
+#include "frontend/listings/listing_layout.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,9 @@ struct ListingLines {
     std::optional<CurrentDirectory> directory; // once its header is read
     std::uint32_t size_bytes = 0;
     bool malformed = false;
+    // The layout that an area map's listing was read in, which its line names after how it
+    // ended once the listing was opened ("converted as files-bbs").
+    std::optional<ListingLayout> layout;
 };
 
 // The listing loop's sink that writes the listings' lines; the lines outlive it.

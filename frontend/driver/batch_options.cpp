@@ -15,6 +15,7 @@ constexpr BatchOptionName own_option_names[] = {
     {BatchOption::end, "end", true},
     {BatchOption::listing, "listing", true},
     {BatchOption::header, "header", true},
+    {BatchOption::format, "format", true},
     {BatchOption::delete_listings, "delete", false},
     {BatchOption::no_finder, "no-finder", false},
     {BatchOption::dupes_status, "dupes-status", false},
@@ -24,7 +25,11 @@ constexpr BatchOptionName own_option_names[] = {
 
 // The options that only a conversion uses, and those that only the dupe finder uses.
 constexpr BatchOption conversion_options[] = {BatchOption::end, BatchOption::header,
-                                              BatchOption::delete_listings, BatchOption::no_finder};
+                                              BatchOption::format, BatchOption::delete_listings,
+                                              BatchOption::no_finder};
+// The options that name the listings of the listing directory, which an area map names instead.
+constexpr BatchOption listing_directory_options[] = {BatchOption::naming, BatchOption::start,
+                                                     BatchOption::end, BatchOption::listing};
 constexpr BatchOption finder_options[] = {BatchOption::dupes_status, BatchOption::match,
                                           BatchOption::codes, BatchOption::pass_on};
 
@@ -93,16 +98,24 @@ constexpr ChoiceWord<PrinterCodeSet> codes_words[] = {{"none", PrinterCodeSet::n
                                                       {"laserjet", PrinterCodeSet::laserjet}};
 
 // The words as a choice in a message: "full or short", "none, epson or laserjet".
+std::string choice_list_text(const std::vector<std::string_view>& words)
+{
+    std::string text;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (index > 0)
+            text += index + 1 == words.size() ? " or " : ", ";
+        text += words[index];
+    }
+    return text;
+}
+
 template <typename Choice, std::size_t count>
 std::string choice_text(const ChoiceWord<Choice> (&words)[count])
 {
-    std::string text;
-    for (std::size_t index = 0; index < count; ++index) {
-        if (index > 0)
-            text += index + 1 == count ? " or " : ", ";
-        text += words[index].word;
-    }
-    return text;
+    std::vector<std::string_view> texts;
+    for (const ChoiceWord<Choice>& entry : words)
+        texts.push_back(entry.word);
+    return choice_list_text(texts);
 }
 
 // Sets the choice that the value names; the problem when it names none.
@@ -178,6 +191,20 @@ std::string take_header(BatchOptions& options, std::string_view value)
     return take_custom_layout(options, value);
 }
 
+// Sets the layout of the area map's listings that the value names, or none for auto.
+std::string take_layout(BatchOptions& options, std::string_view value)
+{
+    std::optional<LayoutChoice> choice = layout_choice_named(value);
+    if (!choice) {
+        std::vector<std::string_view> names;
+        for (const LayoutChoice& each : layout_choices)
+            names.push_back(each.name);
+        return unknown_word("layout", BatchOption::format, value, choice_list_text(names));
+    }
+    options.listing_layout = choice->layout;
+    return {};
+}
+
 bool was_given(const std::vector<BatchOptionName>& given, BatchOption option)
 {
     return std::any_of(given.begin(), given.end(),
@@ -194,6 +221,26 @@ std::optional<BatchOptionName> first_given(const std::vector<BatchOptionName>& g
                         [&](const BatchOptionName& taken) { return taken.name == name.name; }))
             return name;
     return std::nullopt;
+}
+
+// An option that has no use beside the area map, or that needs it. With --start=0 the map is
+// only passed on to the dupe finder, which the other checks judge.
+std::string area_listings_problem(const BatchOptions& options,
+                                  const std::vector<BatchOptionName>& given)
+{
+    if (options.exports.area_map.empty()) {
+        if (was_given(given, BatchOption::format))
+            return "--format needs the area map: --areas=FILE";
+        return {};
+    }
+    if (runs_finder_alone(options))
+        return {};
+    if (std::optional<BatchOptionName> option = first_given(given, listing_directory_options))
+        return option_text(*option) + " has no use with --areas, whose map names the listings";
+    if (was_given(given, BatchOption::delete_listings))
+        return "--delete has no use with --areas: the map's listings are the board's own "
+               "description files, never deleted";
+    return {};
 }
 
 // An option that has no use beside the mode or the other options chosen, or a range that ends
@@ -238,6 +285,25 @@ std::vector<std::string> listing_list_of(const BatchOptions& options, int end)
     return listings;
 }
 
+// The run options of a run that reads the area map's listings: its areas, and their listings
+// as the listing list, which no export may replace.
+BatchRunOptions area_run_options(const BatchOptions& options)
+{
+    BatchRunOptions result;
+    AreaMapReading reading = read_area_map(options.exports.area_map, ".");
+    if (!reading.problem.empty()) {
+        result.usage_problem = reading.problem;
+        return result;
+    }
+    result.areas = batch_areas(reading.map);
+    result.run.header_layout = options.header_layout;
+    for (const BatchArea& area : result.areas)
+        result.run.listing_list.push_back(area.listing.path);
+    result.usage_problem =
+        export_over_listing_problem(options.exports.files, result.run.listing_list);
+    return result;
+}
+
 } // namespace
 
 std::span<const BatchOptionName> batch_option_names()
@@ -278,6 +344,8 @@ std::string take_batch_option(BatchOptions& options, const BatchOptionName& name
         return take_listing_name(options, value);
     case BatchOption::header:
         return take_header(options, value);
+    case BatchOption::format:
+        return take_layout(options, value);
     case BatchOption::delete_listings:
         options.delete_listings = DeleteListings::yes;
         return {};
@@ -301,6 +369,8 @@ std::string take_batch_option(BatchOptions& options, const BatchOptionName& name
 std::string batch_options_problem(const BatchOptions& options,
                                   const std::vector<BatchOptionName>& given)
 {
+    if (std::string problem = area_listings_problem(options, given); !problem.empty())
+        return problem;
     if (std::string problem = combination_problem(options, given); !problem.empty())
         return problem;
     if (std::string problem = disk_check_problem(options.exports); !problem.empty())
@@ -321,6 +391,11 @@ bool runs_finder_alone(const BatchOptions& options)
     return options.naming_mode == NamingMode::dir_numbers && options.start == 0;
 }
 
+bool reads_area_listings(const BatchOptions& options)
+{
+    return !options.exports.area_map.empty() && !runs_finder_alone(options);
+}
+
 BatchRunOptions batch_run_options(const BatchOptions& options)
 {
     BatchRunOptions result;
@@ -328,6 +403,8 @@ BatchRunOptions batch_run_options(const BatchOptions& options)
         result.usage_problem = export_over_listing_files_problem(options.exports.files);
         return result;
     }
+    if (reads_area_listings(options))
+        return area_run_options(options);
     int end = options.end.value_or(0);
     if (options.naming_mode == NamingMode::dir_numbers && !options.end) {
         end = highest_dir_listing_number();

@@ -5,7 +5,9 @@
 // again is a usage problem here: one line that names it.
 
 #include "common/pass_on_options.h"
+#include "frontend/driver/batch_areas.h"
 #include "frontend/driver/run_options.h"
+#include "frontend/listings/listing_layout.h"
 
 #include <optional>
 #include <span>
@@ -27,6 +29,7 @@ struct BatchOptions {
     std::optional<int> end; // when not given: the highest DIRxx number present
     std::string listing_name = "pcbfiles.lst";
     HeaderLayout header_layout = channel1_layout;
+    std::optional<ListingLayout> listing_layout; // of the area map's listings; none: detected
     DeleteListings delete_listings = DeleteListings::no;
     FinderUse finder_use = FinderUse::run;
     DupesStatus dupes_status = DupesStatus::success;
@@ -41,6 +44,7 @@ enum class BatchOption {
     end,
     listing,
     header,
+    format,
     delete_listings,
     no_finder,
     dupes_status,
@@ -78,13 +82,18 @@ std::string batch_options_problem(const BatchOptions& options,
 // True when the options ask for the dupe finder alone, on the table of an earlier run.
 bool runs_finder_alone(const BatchOptions& options);
 
+// True when the listings are the area map's, not those of the listing directory.
+bool reads_area_listings(const BatchOptions& options);
+
 // The run options of a batch run that converts, its listing list read from the working
-// directory as the interactive run reads it; or the problem when the directory does not fit
-// the options: no DIRxx listing to end the range with, or an export that would replace a
-// listing of the run. The dupe finder alone reads no listing and has no run options; its
-// exports may replace no file that a naming mode could take for a listing.
+// directory as the interactive run reads it, or the areas of its area map; or the problem
+// when the directory does not fit the options: no DIRxx listing to end the range with, or an
+// export that would replace a listing of the run. The dupe finder alone reads no listing and
+// has no run options; its exports may replace no file that a naming mode could take for a
+// listing.
 struct BatchRunOptions {
     RunOptions run;
+    std::vector<BatchArea> areas; // when the listings are the area map's
     std::string usage_problem;
 };
 BatchRunOptions batch_run_options(const BatchOptions& options);

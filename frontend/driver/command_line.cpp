@@ -14,7 +14,7 @@ constexpr std::string_view usage_text = "Usage: pruneway\n"
                                         "       pruneway --batch [OPTION]...\n"
                                         "       pruneway --help | --version\n";
 
-constexpr std::string_view help_before_exports =
+constexpr std::string_view help_before_layouts =
     "Usage: pruneway\n"
     "       pruneway --batch [OPTION]...\n"
     "       pruneway --help | --version\n"
@@ -32,6 +32,10 @@ constexpr std::string_view help_before_exports =
     "  --end=N           the last DIRxx number, START to 999 [the highest one here]\n"
     "  --listing=NAME    the one file of --naming=one-file [pcbfiles.lst]\n"
     "  --header=h|w|FIRST,NAMELINE,NAMECOL,NUMCOL  the header layout [h]\n"
+    "  --format=LAYOUT   the layout of the listings of --areas, whose map then names\n"
+    "                    the listings (an area's FILES.BBS where it names none) [auto]:\n";
+
+constexpr std::string_view help_after_layouts =
     "  --delete          delete each listing once its records are safely on disk\n"
     "  --no-finder       do not run the dupe finder\n"
     "  --dupes-status    end with status 4 when the dupe finder found dupe groups\n"
@@ -59,6 +63,20 @@ constexpr std::string_view help_after_exports =
     "  --version  show the version\n"
     "\n"
     "Example: pruneway --batch --end=40 --match=short --text=BBS_DUPES.TXT\n";
+
+// A line for each layout of --format: its name, and its help in a column after the widest.
+std::string layout_help_lines()
+{
+    std::size_t widest = 0;
+    for (const LayoutChoice& choice : layout_choices)
+        widest = std::max(widest, choice.name.size());
+    std::string lines;
+    for (const LayoutChoice& choice : layout_choices)
+        lines += "    " + std::string(choice.name) +
+                 std::string(widest + 2 - choice.name.size(), ' ') + std::string(choice.help) +
+                 "\n";
+    return lines;
+}
 
 // getopt_long's codes of the options that are not the batch run's; those are coded by their
 // place among batch_option_names() from batch_option_code on.
@@ -190,8 +208,9 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
 
 std::string_view pruneway_help_text()
 {
-    static const std::string help_text =
-        std::string(help_before_exports) + batch_help_lines() + std::string(help_after_exports);
+    static const std::string help_text = std::string(help_before_layouts) + layout_help_lines() +
+                                         std::string(help_after_layouts) + batch_help_lines() +
+                                         std::string(help_after_exports);
     return help_text;
 }
 

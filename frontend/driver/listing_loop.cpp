@@ -12,9 +12,9 @@
 namespace {
 
 // Writes the records of a listing out; they are put on the disk before a listing is deleted.
-void secure_records(const RunOptions& options, TableWriter& writer)
+void secure_records(DeleteListings delete_listings, TableWriter& writer)
 {
-    if (options.delete_listings == DeleteListings::yes)
+    if (delete_listings == DeleteListings::yes)
         make_table_durable(writer);
     else
         write_out_table(writer);
@@ -65,39 +65,39 @@ ListingResult converted_listing(const ListingEntry& entry, const RunOptions& opt
 
 // Converts the listing into the table, secures its records and deletes it when asked; the
 // run-time error that cut this short, if any.
-std::optional<RunError> convert_entry(const ListingEntry& entry, const RunOptions& options,
+std::optional<RunError> convert_entry(const ListingEntry& entry, DeleteListings delete_listings,
                                       TableWriter& writer, const ListingLoopSink& sink,
-                                      ConversionAhead& ahead, ListingLoopOutcome& outcome)
+                                      const ListingConverter& converter,
+                                      ListingLoopOutcome& outcome)
 {
-    ListingResult result = converted_listing(entry, options, writer, sink.progress, ahead);
+    ListingResult result = converter();
     outcome.format_error = outcome.format_error || result.malformed_records > 0;
     if (result.error)
         return result.error;
     return run_error_of([&] {
-        secure_records(options, writer);
+        secure_records(delete_listings, writer);
         sink.listing_finished(entry);
-        if (options.delete_listings == DeleteListings::yes)
+        if (delete_listings == DeleteListings::yes)
             delete_listing(listing_file_name(entry.name), result.read_from);
     });
 }
 
-// Takes the listing and, after each error that lets the run go on, shows it through the sink
-// and secures the records so far; the error after which the run ends, if any.
-std::optional<RunError> take_listing(const ListingEntry& entry, const RunOptions& options,
+} // namespace
+
+std::optional<RunError> take_listing(const ListingEntry& entry, DeleteListings delete_listings,
                                      TableWriter& writer, const ListingLoopSink& sink,
-                                     ConversionAhead& ahead, ListingLoopOutcome& outcome)
+                                     const ListingConverter& converter, ListingLoopOutcome& outcome)
 {
-    std::optional<RunError> error = convert_entry(entry, options, writer, sink, ahead, outcome);
+    std::optional<RunError> error =
+        convert_entry(entry, delete_listings, writer, sink, converter, outcome);
     while (error && after_error(error->number) == AfterError::next_listing) {
         if (error->number == error_number::string_too_long)
             outcome.format_error = true;
         sink.listing_failed(entry, *error);
-        error = run_error_of([&] { secure_records(options, writer); });
+        error = run_error_of([&] { secure_records(delete_listings, writer); });
     }
     return error;
 }
-
-} // namespace
 
 ListingLoopOutcome convert_listing_list(const RunOptions& options, TableWriter& writer,
                                         const ListingLoopSink& sink,
@@ -110,7 +110,10 @@ ListingLoopOutcome convert_listing_list(const RunOptions& options, TableWriter& 
         ahead = start_conversion_ahead(entries, options.naming_mode, options.header_layout, threads,
                                        writer);
     for (const ListingEntry& entry : entries) {
-        outcome.ending_error = take_listing(entry, options, writer, sink, ahead, outcome);
+        outcome.ending_error = take_listing(
+            entry, options.delete_listings, writer, sink,
+            [&] { return converted_listing(entry, options, writer, sink.progress, ahead); },
+            outcome);
         if (outcome.ending_error)
             break;
     }

@@ -33,6 +33,17 @@ struct ListingLoopOutcome {
     std::optional<RunError> ending_error;
 };
 
+// Converts one listing into the table, its records handed to the writer: the listing's result.
+using ListingConverter = std::function<ListingResult()>;
+
+// Takes one listing of a loop: converts it by the converter, secures its records and deletes it
+// when asked; after each error that lets the run go on, shows it through the sink and secures
+// the records so far. Returns the error after which the run ends, if any.
+std::optional<RunError> take_listing(const ListingEntry& entry, DeleteListings delete_listings,
+                                     TableWriter& writer, const ListingLoopSink& sink,
+                                     const ListingConverter& converter,
+                                     ListingLoopOutcome& outcome);
+
 // Runs the loop over the options' listing list, the listings converted ahead on the threads
 // given. An error after which the run ends ends the loop there, with the error in the outcome
 // for the driver's error handler, and the listings after it are not touched.

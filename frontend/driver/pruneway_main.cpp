@@ -74,7 +74,7 @@ int run_batch_under_lock(const BatchOptions& batch)
     if (refused_by_lock(lock))
         return exit_code::failure;
     report_oversized_writes_as_errors();
-    return run_batch(batch, run.run);
+    return run_batch(batch, run);
 }
 
 // The text screen lives in shared memory, so that the dupe finder writes into it too.

@@ -19,6 +19,19 @@ bool fits_dos_name(std::string_view name)
     return dot <= dos_base_length && name.size() - dot - 1 <= dos_extension_length;
 }
 
+std::string name_as_recorded(std::string_view name)
+{
+    DirectoryRecord record;
+    put_entry_fields({name, {}, {}, {}}, {}, record);
+    auto without_blanks = [](const std::string& field) {
+        return field.substr(0, field.find_last_not_of(' ') + 1);
+    };
+    std::string recorded = without_blanks(record.file_name);
+    if (std::string extension = without_blanks(record.extension); !extension.empty())
+        recorded += "." + extension;
+    return recorded;
+}
+
 std::string size_column_text(std::uint64_t size_bytes)
 {
     if (size_bytes > largest_size_in_column)

@@ -37,6 +37,10 @@ using FileOnDiskLookup = std::function<std::optional<FileOnDisk>(std::string_vie
 // three more; a longer name is cut to fit the table.
 bool fits_dos_name(std::string_view name);
 
+// The name as its record holds it, cut as a DIRxx name column cuts it: FILENAME, then a "."
+// and EXT when EXT is not blank.
+std::string name_as_recorded(std::string_view name);
+
 // The SIZE of a size as a listing's size column holds it: the digits right-aligned in eight
 // characters; eight blanks for a size of more than eight digits, which the field cannot hold.
 std::string size_column_text(std::uint64_t size_bytes);

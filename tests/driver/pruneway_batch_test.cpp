@@ -665,7 +665,7 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--areas=good.map", "--disk-csv=DIR2"},
     };
     write_file("bad.map", "1\tup\nthree\tdown\n");
-    write_file("good.map", "1\tup\n");
+    write_file("good.map", "1\tup\tDIR2\n");
     if (device_made)
         lines.push_back({"--batch", "--csv=nodes/null"});
     write_file("DIR2", listing(2, 11));
