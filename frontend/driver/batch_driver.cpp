@@ -10,6 +10,8 @@
 #include "frontend/run_error.h"
 #include "platform/child_program.h"
 
+#include <algorithm>
+
 namespace {
 
 // Names each name of the area's listing longer than the DOS form, and the name that its
@@ -28,6 +30,8 @@ ListingLoopOutcome convert_run_listings(const BatchOptions& options, const Batch
 {
     if (!reads_area_listings(options))
         return convert_listing_list(run.run, writer, listing_lines_sink(lines));
+    for (const BatchArea& area : run.areas)
+        lines.file_name_width = std::max(lines.file_name_width, area.shown_name.size());
     AreaReading reading{options.listing_layout, run.run.header_layout,
                         [&lines](const BatchArea& area, const AreaListingResult& result) {
                             note_area_listing(lines, area, result);

@@ -61,7 +61,8 @@ void write_listing_line(ListingLines& lines, const ListingEntry& entry, ListingE
     std::optional<std::uint32_t> size = lines.size_bytes;
     if (!lines.directory)
         size = file_size(file_name);
-    std::string line = listing_line(file_name, number, name, size, ending);
+    std::string line = listing_line(filled(std::string(file_name), lines.file_name_width), number,
+                                    name, size, ending);
     if (lines.directory && lines.layout)
         line += " as " + std::string(layout_name(*lines.layout));
     write_line(lines.output, line);

@@ -42,6 +42,9 @@ struct ListingLines {
     // The layout that an area map's listing was read in, which its line names after how it
     // ended once the listing was opened ("converted as files-bbs").
     std::optional<ListingLayout> layout;
+    // The file names filled to at least this width, so that longer ones, such as the paths of
+    // an area map's listings, line up too.
+    std::size_t file_name_width = 0;
 };
 
 // The listing loop's sink that writes the listings' lines; the lines outlive it.

@@ -98,24 +98,16 @@ constexpr ChoiceWord<PrinterCodeSet> codes_words[] = {{"none", PrinterCodeSet::n
                                                       {"laserjet", PrinterCodeSet::laserjet}};
 
 // The words as a choice in a message: "full or short", "none, epson or laserjet".
-std::string choice_list_text(const std::vector<std::string_view>& words)
-{
-    std::string text;
-    for (std::size_t index = 0; index < words.size(); ++index) {
-        if (index > 0)
-            text += index + 1 == words.size() ? " or " : ", ";
-        text += words[index];
-    }
-    return text;
-}
-
 template <typename Choice, std::size_t count>
 std::string choice_text(const ChoiceWord<Choice> (&words)[count])
 {
-    std::vector<std::string_view> texts;
-    for (const ChoiceWord<Choice>& entry : words)
-        texts.push_back(entry.word);
-    return choice_list_text(texts);
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0)
+            text += index + 1 == count ? " or " : ", ";
+        text += words[index].word;
+    }
+    return text;
 }
 
 // Sets the choice that the value names; the problem when it names none.
@@ -199,7 +191,7 @@ std::string take_layout(BatchOptions& options, std::string_view value)
         std::vector<std::string_view> names;
         for (const LayoutChoice& each : layout_choices)
             names.push_back(each.name);
-        return unknown_word("layout", BatchOption::format, value, choice_list_text(names));
+        return unknown_word("layout", BatchOption::format, value, ::choice_text(names));
     }
     options.listing_layout = choice->layout;
     return {};
@@ -258,7 +250,13 @@ std::string combination_problem(const BatchOptions& options,
         option && runs_finder_alone(options))
         return option_text(*option) +
                " has no use with --start=0, which runs the dupe finder alone";
-    if (std::optional<BatchOptionName> option = first_given(given, finder_options);
+    // An area map that names the listings has its use without the dupe finder too.
+    std::vector<BatchOptionName> finder_given = given;
+    if (reads_area_listings(options))
+        std::erase_if(finder_given, [](const BatchOptionName& name) {
+            return name.pass_on != nullptr && name.pass_on->value_kind == ValueKind::read_file;
+        });
+    if (std::optional<BatchOptionName> option = first_given(finder_given, finder_options);
         option && options.finder_use == FinderUse::leave_out)
         return option_text(*option) + " has no use with --no-finder";
     if (options.end && *options.end < options.start)

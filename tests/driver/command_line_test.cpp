@@ -117,6 +117,24 @@ TEST(PrunewayCommandLine, TheRangeEndsAsTheQuestionsAllow)
     EXPECT_TRUE(runs_finder_alone(alone.batch));
 }
 
+TEST(PrunewayCommandLine, AnAreaMapNamesTheListingsUnlessTheDupeFinderRunsAlone)
+{
+    TemporaryDirectory directory;
+    write_file("good.map", "1\tup\n");
+    PrunewayCommandLine named =
+        command_line_of({"--batch", "--areas=good.map", "--format=descript-ion", "--no-finder"});
+    EXPECT_EQ(named.usage_problem, "");
+    EXPECT_TRUE(reads_area_listings(named.batch));
+    EXPECT_EQ(named.batch.listing_layout, ListingLayout::descript_ion);
+    EXPECT_EQ(
+        command_line_of({"--batch", "--areas=good.map", "--format=auto"}).batch.listing_layout,
+        std::nullopt);
+    PrunewayCommandLine alone = command_line_of({"--batch", "--start=0", "--areas=good.map"});
+    EXPECT_EQ(alone.usage_problem, "");
+    EXPECT_TRUE(runs_finder_alone(alone.batch));
+    EXPECT_FALSE(reads_area_listings(alone.batch));
+}
+
 struct ProblemCase {
     std::vector<const char*> arguments;
     const char* problem;
@@ -126,6 +144,7 @@ TEST(PrunewayCommandLine, AnyOtherLineIsAUsageProblemNamedInOneLine)
 {
     TemporaryDirectory directory;
     write_file("bad.map", "1\tup\nthree\tdown\n");
+    write_file("good.map", "1\tup\n");
     const ProblemCase cases[] = {
         {{"--nonsense"}, "unknown option '--nonsense'"},
         {{"extra"}, "unexpected argument 'extra'"},
@@ -190,6 +209,28 @@ TEST(PrunewayCommandLine, AnyOtherLineIsAUsageProblemNamedInOneLine)
         {{"--batch", "--disk-csv=disk.csv"}, "--disk-csv needs the area map: --areas=FILE"},
         {{"--batch", "--areas=areas.map"}, "areas.map: No such file or directory"},
         {{"--batch", "--areas", "bad.map"},
+         "bad.map:2: the area key \"three\" does not begin with a number from 1 to 999"},
+        {{"--batch", "--format=files-bbs"}, "--format needs the area map: --areas=FILE"},
+        {{"--batch", "--areas=good.map", "--format=dbase"},
+         "unknown layout 'dbase': --format=auto, pcboard, files-bbs, synchronet-filelist or "
+         "descript-ion"},
+        {{"--batch", "--areas=good.map", "--format=FILES-BBS"},
+         "unknown layout 'FILES-BBS': --format=auto, pcboard, files-bbs, synchronet-filelist or "
+         "descript-ion"},
+        {{"--batch", "--areas=good.map", "--naming=dirxx"},
+         "--naming has no use with --areas, whose map names the listings"},
+        {{"--batch", "--areas=good.map", "--start=1"},
+         "--start has no use with --areas, whose map names the listings"},
+        {{"--batch", "--areas=good.map", "--end=3"},
+         "--end has no use with --areas, whose map names the listings"},
+        {{"--batch", "--areas=good.map", "--naming=one-file", "--listing=all.lst"},
+         "--naming has no use with --areas, whose map names the listings"},
+        {{"--batch", "--areas=good.map", "--delete"},
+         "--delete has no use with --areas: the map's listings are the board's own description "
+         "files, never deleted"},
+        {{"--batch", "--areas=good.map", "--start=0", "--format=auto"},
+         "--format has no use with --start=0, which runs the dupe finder alone"},
+        {{"--batch", "--areas=bad.map", "--format=auto"},
          "bad.map:2: the area key \"three\" does not begin with a number from 1 to 999"},
         // The first problem is the one named.
         {{"--batch", "--start=900", "--nonsense"}, "--start=900 is not a number from 0 to 500"},

@@ -663,6 +663,8 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--csv", "x.csv", "--text=" + directory.path() + "/x.csv"},
         {"--batch", "--areas", "bad.map"},
         {"--batch", "--areas=good.map", "--disk-csv=DIR2"},
+        {"--batch", "--areas=good.map", "--delete"},
+        {"--batch", "--format=auto"},
     };
     write_file("bad.map", "1\tup\nthree\tdown\n");
     write_file("good.map", "1\tup\tDIR2\n");
