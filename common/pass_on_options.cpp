@@ -73,7 +73,7 @@ constexpr PassOnOption other_options[] = {
      {},
      {},
      "the area map: each area's directory, checked against the table",
-     "the area map: check the files on disk, as pairscan does",
+     "the area map: its areas' listings converted, the files on disk checked",
      take_area_map},
 };
 

@@ -25,6 +25,7 @@ TEST(PassOnHelp, PrunewaysLinesAreThoseItAlwaysShowed)
               "  --csv=FILE, --json=FILE, --text=FILE, --disk-csv=FILE  export the dupe groups,\n"
               "                    as pairscan does\n"
               "  --keep=newest|largest|first-area  the copy of each group to keep [newest]\n"
-              "  --areas=FILE      the area map: check the files on disk, as pairscan does\n");
+              "  --areas=FILE      the area map: its areas' listings converted, the files on\n"
+              "                    disk checked\n");
 }
 } // namespace

@@ -44,6 +44,11 @@ std::vector<std::string> table_records(const std::string& table)
     return records;
 }
 
+std::string first_line(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 // Sets the file's modification time to noon of the local day.
 void set_modified_day(const std::string& path, int year, int month, int day)
 {
@@ -99,13 +104,33 @@ TEST(BatchRunOnAreaMap, EachExampleBoardDetectedGivesTheTableOfItsLayoutNamed)
         EXPECT_EQ(detected.output, board.lines);
         EXPECT_EQ(detected.errors, board.errors);
         std::string detected_table = read_file("BBS_DIRS.DBF");
-        ProgramRun named = run_on_area_map({"--no-finder", std::string("--format=") + board.layout});
+        ProgramRun named =
+            run_on_area_map({"--no-finder", std::string("--format=") + board.layout});
         EXPECT_EQ(named.exit_code, 0);
         EXPECT_EQ(named.output, board.lines);
         EXPECT_EQ(named.errors, board.errors);
         EXPECT_EQ(read_file("BBS_DIRS.DBF"), detected_table);
         EXPECT_EQ(detected_table.size(), 258 + 81 * table_records(detected_table).size());
     }
+}
+
+// A DIRxx listing that the map names is read after its header, as the DIRxx mode reads it, but
+// its records are of the map's area.
+TEST(BatchRunOnAreaMap, ADirxxListingOfTheMapIsReadAfterItsHeaderIntoTheMapsArea)
+{
+    TemporaryDirectory directory;
+    fs::copy_file(fs::path(EXAMPLES) / "dirs" / "DIR1", "DIR1");
+    write_file("areas.map", "40\t.\tDIR1\tPackers of the day\n");
+    ProgramRun detected = run_on_area_map({"--no-finder"});
+    EXPECT_EQ(detected.exit_code, 0) << detected.errors;
+    EXPECT_EQ(first_line(detected.output),
+              "DIR1          40 Packers of the day             1 k converted as pcboard");
+    std::string detected_table = read_file("BBS_DIRS.DBF");
+    std::vector<std::string> records = table_records(detected_table);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), "PKZ204G |EXE| 40|Packers of|  505539|19911009");
+    ASSERT_EQ(run_on_area_map({"--no-finder", "--format=pcboard"}).exit_code, 0);
+    EXPECT_EQ(read_file("BBS_DIRS.DBF"), detected_table);
 }
 
 // The sizes and dates that lines lack come from the files of the area's directory, found by
@@ -162,10 +187,11 @@ TEST(BatchRunOnAreaMap, ALongNameIsNamedOnceForEachListingThatHoldsIt)
     write_file("two/FILES.BBS", listing);
     ProgramRun run = run_on_area_map({"--no-finder"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.errors, "pruneway: one/FILES.BBS: long name SPACEQUEST_IV.ZIP read as SPACEQUE\n"
-                          "pruneway: one/FILES.BBS: long name CLEAR\u2190[2J.ZIP read as CLEAR\u2190[2.ZI\n"
-                          "pruneway: two/FILES.BBS: long name SPACEQUEST_IV.ZIP read as SPACEQUE\n"
-                          "pruneway: two/FILES.BBS: long name CLEAR\u2190[2J.ZIP read as CLEAR\u2190[2.ZI\n");
+    EXPECT_EQ(run.errors,
+              "pruneway: one/FILES.BBS: long name SPACEQUEST_IV.ZIP read as SPACEQUE\n"
+              "pruneway: one/FILES.BBS: long name CLEAR\u2190[2J.ZIP read as CLEAR\u2190[2.ZI\n"
+              "pruneway: two/FILES.BBS: long name SPACEQUEST_IV.ZIP read as SPACEQUE\n"
+              "pruneway: two/FILES.BBS: long name CLEAR\u2190[2J.ZIP read as CLEAR\u2190[2.ZI\n");
     std::vector<std::string> records = table_records(read_file("BBS_DIRS.DBF"));
     ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[0].substr(13, 14), "  1|Games and ");
