@@ -30,7 +30,7 @@ std::string table_area_name(const MappedArea& area);
 std::vector<BatchArea> batch_areas(const AreaMap& map);
 
 // The regular files of the directory, found by a listed name as a DOS name is found, for the
-// sizes and dates that lines lack; the directory is read at the first question and once.
+// sizes and dates that lines lack; the directory is read once, when first asked.
 FileOnDiskLookup files_in_directory(const std::string& directory);
 
 // How the areas' listings are read: in the layout, or in each one's detected layout when none
