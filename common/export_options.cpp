@@ -14,12 +14,18 @@ const ExportFormatEntry& format_entry(ExportFormat format)
 
 std::string disk_check_problem(const ExportOptions& exports)
 {
-    bool disk_csv =
-        std::any_of(exports.files.begin(), exports.files.end(),
-                    [](const ExportFile& file) { return file.format == ExportFormat::disk_csv; });
-    if (disk_csv && exports.area_map.empty())
-        return std::string(option_of(ExportFormat::disk_csv)) + " needs the area map: --areas=FILE";
-    return {};
+    if (!exports.area_map.empty())
+        return {};
+    auto needing =
+        std::find_if(exports.files.begin(), exports.files.end(), [](const ExportFile& file) {
+            return format_entry(file.format).area_map_need == AreaMapNeed::needed;
+        });
+    std::string_view option = needing != exports.files.end()    ? option_of(needing->format)
+                              : exports.protected_areas.empty() ? std::string_view{}
+                                                                : protect_option;
+    if (option.empty())
+        return {};
+    return std::string(option) + " needs the area map: --areas=FILE";
 }
 
 std::optional<KeepRule> keep_rule_named(std::string_view name)

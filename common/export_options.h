@@ -1,23 +1,31 @@
 #pragma once
 // The exports of the dupe groups that pairscan writes after its report, and the rule of the
 // copy that they mark to keep: each format and each rule declared once, in the tables here.
-// Their options (--csv=FILE, --json=FILE, --text=FILE, --keep=RULE) are read and passed on
-// through common/pass_on_options.h.
+// Their options (--csv=FILE, --json=FILE, --text=FILE, --plan=FILE, --keep=RULE, ...) are read
+// and passed on through common/pass_on_options.h.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// disk_csv: the findings of the check against the disk, which --areas asks for.
-enum class ExportFormat { csv, json, text, disk_csv };
+// disk_csv: the findings of the check against the disk, which --areas asks for. plan: the
+// prune plan, what to remove and what to review, as JSON; plan_text: the same for a person.
+enum class ExportFormat { csv, json, text, disk_csv, plan, plan_text };
 
-// One export format: its option, its name in messages and the help line of its option.
+// Whether a format is made from the check against the disk, and so needs --areas.
+enum class AreaMapNeed { none, needed };
+
+// One export format: its option, its name in messages, the help line of its option in
+// pairscan's help, and whether it needs the area map. batch_help is pruneway's line of the
+// formats from this one on; empty when the format shares the line of the one before it.
 struct ExportFormatEntry {
     ExportFormat format;
     std::string_view option;
     std::string_view name;
     std::string_view help;
+    AreaMapNeed area_map_need = AreaMapNeed::none;
+    std::string_view batch_help = {};
 };
 
 // Every export format, in the order that both help texts list them. pairscan writes each
@@ -25,16 +33,21 @@ struct ExportFormatEntry {
 inline constexpr ExportFormatEntry export_formats[] = {
     {ExportFormat::csv, "--csv", "CSV",
      "one row per suspect, with a header row; a text that begins with =, +, -, @, a tab or CR "
-     "gets a leading ', so it is no formula"},
+     "gets a leading ', so it is no formula",
+     AreaMapNeed::none, "export the dupe groups, as pairscan does"},
     {ExportFormat::json, "--json", "JSON", "the groups, their totals and the areas"},
     {ExportFormat::text, "--text", "text",
      "the report's lines in UTF-8, then the totals and the areas"},
     {ExportFormat::disk_csv, "--disk-csv", "disk CSV",
-     "the findings of the check against the disk of --areas"},
+     "the findings of the check against the disk of --areas", AreaMapNeed::needed},
+    {ExportFormat::plan, "--plan", "prune plan",
+     "the prune plan in JSON: per group the copy to keep, remove for each copy of its "
+     "content, review for the others (needs --areas)",
+     AreaMapNeed::needed, "the prune plan in JSON and as text, as pairscan writes them"},
+    {ExportFormat::plan_text, "--plan-text", "prune plan text",
+     "the prune plan as UTF-8 text, to read before saying yes (needs --areas)",
+     AreaMapNeed::needed},
 };
-
-// What pruneway's help says of the export options together.
-constexpr std::string_view export_formats_help = "export the dupe groups, as pairscan does";
 
 // The copy of each dupe group that the exports suggest keeping.
 // newest: the latest real date, then the largest size, then the lowest area number.
@@ -75,10 +88,15 @@ struct ExportOptions {
     KeepRule keep_rule = default_keep_rule;
     std::vector<GivenOption> given{}; // every pass-on option taken, in the order given
     std::string area_map{}; // the area map of --areas=FILE; empty: no check against the disk
+    // The area keys of --protect, as given: no copy in these areas is ever planned for removal.
+    std::vector<std::string> protected_areas{};
 };
 
-// The problem of an export that needs the check against the disk when no area map is given,
-// else empty.
+// The option that names the areas whose copies a prune plan never removes.
+constexpr std::string_view protect_option = "--protect";
+
+// The problem of an export or an option that needs the check against the disk when no area
+// map is given, else empty.
 std::string disk_check_problem(const ExportOptions& exports);
 
 // The rule of its option name: "newest", "largest" or "first-area"; nothing for another name.

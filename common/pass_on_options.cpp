@@ -51,6 +51,27 @@ std::string take_area_map(const PassOnOption&, std::string_view path, ExportOpti
     return {};
 }
 
+// Adds the comma-separated area keys to those protected; each is checked against the area map
+// once it is read.
+std::string take_protected_areas(const PassOnOption& option, std::string_view given,
+                                 ExportOptions& exports)
+{
+    std::string usage = std::string(option.name) + "=KEY[,KEY...]";
+    if (given.empty())
+        return std::string(option.name) + " needs area keys: " + usage;
+    for (std::string_view keys = given;;) {
+        std::size_t comma = keys.find(',');
+        std::string_view key = keys.substr(0, comma);
+        if (key.empty())
+            return std::string(option.name) + "=" + std::string(given) +
+                   " holds an empty area key: " + usage;
+        exports.protected_areas.emplace_back(key);
+        if (comma == std::string_view::npos)
+            return {};
+        keys.remove_prefix(comma + 1);
+    }
+}
+
 constexpr std::size_t format_count = std::size(export_formats);
 constexpr std::size_t rule_count = std::size(keep_rules);
 
@@ -75,21 +96,23 @@ constexpr PassOnOption other_options[] = {
      "the area map: each area's directory, checked against the table",
      "the area map: its areas' listings converted, the files on disk checked",
      take_area_map},
+    {protect_option,
+     ValueKind::setting,
+     "KEYS",
+     {},
+     {},
+     "the areas whose copies the prune plan never removes: their keys as the area map "
+     "writes them, separated by commas (needs --areas)",
+     "the areas whose copies the prune plan never removes, as pairscan does",
+     take_protected_areas},
 };
 
-// The option of an export format; the first of them carries the formats' line in pruneway's
-// help.
+// The option of an export format.
 constexpr PassOnOption export_option(std::size_t index)
 {
     const ExportFormatEntry& format = export_formats[index];
-    return {format.option,
-            ValueKind::written_file,
-            "FILE",
-            {},
-            {},
-            format.help,
-            index == 0 ? export_formats_help : std::string_view{},
-            take_export_file};
+    return {format.option, ValueKind::written_file, "FILE",          {}, {},
+            format.help,   format.batch_help,       take_export_file};
 }
 
 constexpr auto options_table = [] {

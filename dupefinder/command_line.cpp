@@ -76,6 +76,9 @@ void read_map_of(CommandLine& line)
         return;
     AreaMapReading reading = read_area_map(line.exports.area_map, ".");
     if (reading.problem.empty())
+        reading.problem = unmapped_protected_area_problem(reading.map, line.exports.area_map,
+                                                          line.exports.protected_areas);
+    if (reading.problem.empty())
         line.area_map = std::move(reading.map);
     else
         line.usage_problem = reading.problem;

@@ -126,7 +126,7 @@ RunEnd write_exports_of(const DupeGroups& groups, const BoundTable& table,
     std::vector<std::string> failures =
         write_exports(setup.exports,
                       {table, groups, options.match_mode, setup.today, usable_processor_cores(),
-                       disk ? &*disk : nullptr},
+                       disk ? &*disk : nullptr, setup.command_line},
                       notice);
     if (!is_table_unchanged(table, table_dos_name)) {
         remove_files_of_the_run(setup);

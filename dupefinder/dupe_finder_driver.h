@@ -22,7 +22,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Whether a line names each export as soon as it is in place, on the message descriptor: on
 // the screen that pruneway shares, whose batch run passes its standard error on to the finder,
@@ -36,7 +38,8 @@ struct DupeFinderSetup {
     ExportOptions exports{};
     int message_descriptor = 2; // where error lines and the lines of the exports go: standard error
     FinishedExports finished_exports = FinishedExports::unnamed;
-    std::optional<AreaMap> area_map{}; // read from --areas: the files on disk are checked
+    std::optional<AreaMap> area_map{};       // read from --areas: the files on disk are checked
+    std::vector<std::string> command_line{}; // the program's arguments, for the prune plan
 };
 
 // True when the free bytes reach 0.3 times the table's size; equal passes.

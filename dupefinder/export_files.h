@@ -10,6 +10,7 @@
 #include "dupefinder/table_reader.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ struct ExportContent {
     CalendarDate today;
     int thread_count = 1;              // that make the exports, the calling thread among them
     const DiskContext* disk = nullptr; // when the files on disk were checked
+    std::span<const std::string> command_line{}; // the program's, as the prune plan records it
 };
 
 // Takes the line that names an export as soon as it is in place, such as "wrote the CSV export

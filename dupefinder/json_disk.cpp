@@ -1,116 +1,70 @@
 #include "dupefinder/json_disk.h"
 
 #include "dupefinder/export_values.h"
+#include "dupefinder/json_text.h"
 #include "filebase/member_on_disk.h"
 
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 namespace {
-// UTF-8 text as a JSON string: the quote, the backslash and control codes escaped.
-void append_text(std::string& text, std::string_view utf8)
-{
-    text += '"';
-    for (char character : utf8) {
-        if (character == '"' || character == '\\') {
-            text += '\\';
-            text += character;
-        } else if (static_cast<unsigned char>(character) < 0x20) {
-            char escape[7];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
-            text += escape;
-        } else
-            text += character;
-    }
-    text += '"';
-}
-
-void append_key(std::string& text, char before, std::string_view key)
-{
-    text += before;
-    text += '"';
-    text += key;
-    text += "\":";
-}
-
-void append_size(std::string& text, const std::optional<std::uint64_t>& size)
-{
-    if (size)
-        append_decimal(text, *size);
-    else
-        text += "null";
-}
-
-// A JSON array of the items, each written by append_item.
-template <typename Items, typename AppendItem>
-void append_array(std::string& text, const Items& items, const AppendItem& append_item)
-{
-    char before = '[';
-    for (const auto& item : items) {
-        text += before;
-        append_item(item);
-        before = ',';
-    }
-    text += before == '[' ? "[]" : "]";
-}
-
 // Opens an object with the area's key and name.
 void append_area(std::string& text, const DiskContext& disk, std::uint32_t area)
 {
-    append_key(text, '{', "area_key");
-    append_text(text, area_key_of(disk, area));
-    append_key(text, ',', "area_name");
-    append_text(text, disk.check.area_names[area]);
+    append_json_key(text, '{', "area_key");
+    append_json_text(text, area_key_of(disk, area));
+    append_json_key(text, ',', "area_name");
+    append_json_text(text, disk.check.area_names[area]);
 }
 
 void append_finding(std::string& text, const DiskContext& disk, const Finding& finding)
 {
     append_area(text, disk, finding.area);
-    append_key(text, ',', "name");
-    append_text(text, finding.name);
-    append_key(text, ',', "listed_size");
-    append_size(text, finding.listed_size);
-    append_key(text, ',', "disk_size");
-    append_size(text, finding.disk_size);
-    append_key(text, ',', "path");
-    append_text(text, finding.path);
-    append_key(text, ',', "detail");
-    append_text(text, finding.detail);
+    append_json_key(text, ',', "name");
+    append_json_text(text, finding.name);
+    append_json_key(text, ',', "listed_size");
+    append_json_number(text, finding.listed_size);
+    append_json_key(text, ',', "disk_size");
+    append_json_number(text, finding.disk_size);
+    append_json_key(text, ',', "path");
+    append_json_text(text, finding.path);
+    append_json_key(text, ',', "detail");
+    append_json_text(text, finding.detail);
     text += '}';
 }
 
 // Each finding on a line of its own.
 void append_findings(std::string& text, const DiskContext& disk, FindingClass finding_class)
 {
-    append_array(text, findings_of_class(disk.check, finding_class), [&](const Finding& finding) {
-        text += '\n';
-        append_finding(text, disk, finding);
-    });
+    append_json_array(text, findings_of_class(disk.check, finding_class),
+                      [&](const Finding& finding) {
+                          text += '\n';
+                          append_finding(text, disk, finding);
+                      });
 }
 
 void append_same_content_file(std::string& text, const DiskContext& disk, const DiskFile& file)
 {
     append_area(text, disk, file.area);
-    append_key(text, ',', "name");
-    append_text(text, file.name);
-    append_key(text, ',', "path");
-    append_text(text, disk_file_path(disk.check, file));
-    append_key(text, ',', "listed");
+    append_json_key(text, ',', "name");
+    append_json_text(text, file.name);
+    append_json_key(text, ',', "path");
+    append_json_text(text, disk_file_path(disk.check, file));
+    append_json_key(text, ',', "listed");
     text += file.listed ? "true}" : "false}";
 }
 
 // Each group on a line of its own.
 void append_same_content(std::string& text, const DiskContext& disk)
 {
-    append_array(text, disk.check.same_content, [&](const SameContentGroup& group) {
+    append_json_array(text, disk.check.same_content, [&](const SameContentGroup& group) {
         text += '\n';
-        append_key(text, '{', "content");
-        append_text(text, content_hex(group.content));
-        append_key(text, ',', "size");
+        append_json_key(text, '{', "content");
+        append_json_text(text, content_hex(group.content));
+        append_json_key(text, ',', "size");
         append_decimal(text, group.size_bytes);
-        append_key(text, ',', "files");
-        append_array(text, group.files, [&](std::uint32_t file) {
+        append_json_key(text, ',', "files");
+        append_json_array(text, group.files, [&](std::uint32_t file) {
             append_same_content_file(text, disk, disk.check.files[file]);
         });
         text += '}';
@@ -123,12 +77,13 @@ void append_shared_directories(std::string& text, const DiskContext& disk)
     for (const CheckedDirectory& directory : disk.check.directories)
         if (is_shared(directory))
             shared.push_back(&directory);
-    append_array(text, shared, [&](const CheckedDirectory* directory) {
-        append_key(text, '{', "path");
-        append_text(text, directory->path);
-        append_key(text, ',', "areas");
-        append_array(text, directory->areas,
-                     [&](std::uint32_t area) { append_text(text, area_key_of(disk, area)); });
+    append_json_array(text, shared, [&](const CheckedDirectory* directory) {
+        append_json_key(text, '{', "path");
+        append_json_text(text, directory->path);
+        append_json_key(text, ',', "areas");
+        append_json_array(text, directory->areas, [&](std::uint32_t area) {
+            append_json_text(text, area_key_of(disk, area));
+        });
         text += '}';
     });
 }
@@ -137,11 +92,11 @@ void append_counts(std::string& text, const DiskContext& disk)
 {
     char before = '{';
     for (FindingClass finding_class : finding_classes) {
-        append_key(text, before, finding_class_name(finding_class));
+        append_json_key(text, before, finding_class_name(finding_class));
         append_decimal(text, findings_of_class(disk.check, finding_class).size());
         before = ',';
     }
-    append_key(text, ',', "same-content");
+    append_json_key(text, ',', "same-content");
     append_decimal(text, disk.check.same_content.size());
     text += '}';
 }
@@ -151,19 +106,20 @@ void append_member_on_disk(std::string& text, const DiskContext& disk, std::uint
                            std::uint32_t kept_record)
 {
     const DiskFile* file = disk_file_of_record(disk.check, record);
-    append_key(text, ',', "disk_path");
+    append_json_key(text, ',', "disk_path");
     if (file != nullptr)
-        append_text(text, disk_file_path(disk.check, *file));
+        append_json_text(text, disk_file_path(disk.check, *file));
     else
         text += "null";
-    append_key(text, ',', "disk_size");
-    append_size(text, file != nullptr ? std::optional(file->stamp.size_bytes) : std::nullopt);
-    append_key(text, ',', "content");
+    append_json_key(text, ',', "disk_size");
+    append_json_number(text,
+                       file != nullptr ? std::optional(file->stamp.size_bytes) : std::nullopt);
+    append_json_key(text, ',', "content");
     if (file != nullptr && file->content)
-        append_text(text, content_hex(*file->content));
+        append_json_text(text, content_hex(*file->content));
     else
         text += "null";
-    append_key(text, ',', "same_as_kept");
+    append_json_key(text, ',', "same_as_kept");
     std::optional<bool> same = same_as_kept(disk.check, record, kept_record);
     text += !same ? "null" : *same ? "true" : "false";
 }
@@ -171,7 +127,7 @@ void append_member_on_disk(std::string& text, const DiskContext& disk, std::uint
 void append_group_confidence(std::string& text, const DiskContext& disk,
                              std::span<const std::uint32_t> records)
 {
-    append_key(text, ',', "confidence");
+    append_json_key(text, ',', "confidence");
     text += '"';
     text += group_confidence_name(group_confidence(disk.check, disk.records, records));
     text += '"';
@@ -181,15 +137,15 @@ void append_disk_object(std::string& text, const DiskContext& disk)
 {
     char before = '{';
     for (FindingClass finding_class : finding_classes) {
-        append_key(text, before, finding_class_name(finding_class));
+        append_json_key(text, before, finding_class_name(finding_class));
         append_findings(text, disk, finding_class);
         before = ',';
     }
-    append_key(text, ',', "same-content");
+    append_json_key(text, ',', "same-content");
     append_same_content(text, disk);
-    append_key(text, ',', "shared_directories");
+    append_json_key(text, ',', "shared_directories");
     append_shared_directories(text, disk);
-    append_key(text, ',', "counts");
+    append_json_key(text, ',', "counts");
     append_counts(text, disk);
     text += '}';
 }

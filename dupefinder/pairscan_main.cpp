@@ -121,6 +121,7 @@ int main(int argument_count, char** arguments)
     guard_against_interruption(display);
     DupeFinderSetup setup{todays_date(), free_space_bytes, std::move(command_line.exports)};
     setup.area_map = std::move(command_line.area_map);
+    setup.command_line.assign(arguments, arguments + argument_count);
     if (display.output == StatusOutput::screen_cells)
         setup.finished_exports = FinishedExports::named;
     return run_dupe_finder(command_line.command_tail, display, setup);

@@ -1,47 +1,16 @@
 #include "filebase/area_map.h"
 
+#include "common/export_options.h"
 #include "filebase/utf8_text.h"
+#include "filebase/whole_text.h"
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 
 namespace {
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 constexpr std::size_t most_fields = 4;
-
-// The whole file, or the errno of the failure.
-struct FileText {
-    std::string text;
-    int error_number = 0;
-};
-
-FileText read_whole_text(const std::string& path)
-{
-    FileText read;
-    File file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.is_open()) {
-        read.error_number = errno;
-        return read;
-    }
-    char block[65536];
-    for (;;) {
-        ssize_t count = ::read(file.descriptor(), block, sizeof block);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            read.error_number = errno;
-            return read;
-        }
-        if (count == 0)
-            return read;
-        read.text.append(block, static_cast<std::size_t>(count));
-    }
-}
 
 std::vector<std::string_view> tab_separated_fields(std::string_view line)
 {
@@ -194,4 +163,15 @@ std::string area_key_text(const AreaKey& key)
     if (key.name)
         text += "/" + *key.name;
     return text;
+}
+
+std::string unmapped_protected_area_problem(const AreaMap& map, const std::string& map_path,
+                                            std::span<const std::string> keys)
+{
+    for (const std::string& key : keys)
+        if (std::none_of(map.areas.begin(), map.areas.end(),
+                         [&](const MappedArea& area) { return area_key_text(area.key) == key; }))
+            return std::string(protect_option) + "=" + key + ": the area map " + map_path +
+                   " has no area " + quoted(key);
+    return {};
 }

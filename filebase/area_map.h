@@ -4,6 +4,7 @@
 // and its full name. Blank lines and lines beginning with # are passed over.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,3 +46,8 @@ AreaMapReading read_area_map(const std::string& path, const std::string& listing
 
 // The key as the map writes it: NUMBER or NUMBER/NAME.
 std::string area_key_text(const AreaKey& key);
+
+// The problem of the first protected area key (common/export_options.h) that names no area of
+// the map read from map_path, in one line; empty when each names one.
+std::string unmapped_protected_area_problem(const AreaMap& map, const std::string& map_path,
+                                            std::span<const std::string> keys);

@@ -381,7 +381,11 @@ std::string batch_options_problem(const BatchOptions& options,
         return problem;
     if (options.exports.area_map.empty())
         return {};
-    return read_area_map(options.exports.area_map, ".").problem;
+    AreaMapReading reading = read_area_map(options.exports.area_map, ".");
+    if (!reading.problem.empty())
+        return reading.problem;
+    return unmapped_protected_area_problem(reading.map, options.exports.area_map,
+                                           options.exports.protected_areas);
 }
 
 bool runs_finder_alone(const BatchOptions& options)

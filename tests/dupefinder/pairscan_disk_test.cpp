@@ -15,14 +15,6 @@
 namespace {
 using Lines = std::vector<std::string>;
 
-TestRecord listed(std::string filename, std::string ext, std::string dno, std::string area_name,
-                  std::string size)
-{
-    size.insert(0, 8 - size.size(), ' ');
-    dno.insert(0, 3 - dno.size(), ' ');
-    return {filename, ext, dno, area_name, size, "19931231", "A file"};
-}
-
 // Areas with a finding of every class that a program run shows: a missing file, an orphan
 // that holds a listed file's content, a size that differs, a case clash, a FIFO, an area
 // whose directory is not there and a directory that two areas share.

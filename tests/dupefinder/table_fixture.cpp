@@ -6,6 +6,14 @@
 #include <array>
 #include <cstdio>
 
+TestRecord listed(std::string filename, std::string ext, std::string dno, std::string area_name,
+                  std::string size)
+{
+    size.insert(0, 8 - size.size(), ' ');
+    dno.insert(0, 3 - dno.size(), ' ');
+    return {filename, ext, dno, area_name, size, "19931231", "A file"};
+}
+
 std::string record_image(const TestRecord& record)
 {
     const std::string* texts[] = {&record.filename,   &record.ext,  &record.dno,

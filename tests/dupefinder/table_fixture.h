@@ -16,6 +16,11 @@ struct TestRecord {
     std::string description = "A file";
 };
 
+// A record of a file in an area, its DNO and SIZE right-aligned as the front end stores them,
+// dated 1993-12-31.
+TestRecord listed(std::string filename, std::string ext, std::string dno, std::string area_name,
+                  std::string size);
+
 // The 81-byte image of a record: the deletion flag and the seven fields.
 std::string record_image(const TestRecord& record);
 
