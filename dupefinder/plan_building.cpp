@@ -63,8 +63,7 @@ bool is_protected(const PlanSources& sources, const PlanCopy& copy)
 }
 
 // The position of the member to keep: the keep rule's among the members on disk.
-std::optional<std::size_t> kept_position(const GroupWalk& walk,
-                                         const std::vector<PlanCopy>& copies)
+std::optional<std::size_t> kept_position(const GroupWalk& walk, const std::vector<PlanCopy>& copies)
 {
     std::vector<DupeMember> on_disk;
     std::vector<std::size_t> positions;
@@ -93,11 +92,12 @@ PlannedGroup plan_group(PlanSources& sources, const GroupWalk& walk)
     for (std::size_t position = 0; position < copies.size(); ++position) {
         if (position == kept)
             continue;
-        PlannedCopy planned{std::move(copies[position]), plan_listing_of(sources, walk.records[position])};
-        planned.decision =
-            decide_copy({planned.copy.file ? &*planned.copy.file : nullptr,
-                         group.keep ? &*group.keep->file : nullptr, is_protected(sources, planned.copy),
-                         removed, planned.listing ? &*planned.listing : nullptr});
+        PlannedCopy planned{std::move(copies[position]),
+                            plan_listing_of(sources, walk.records[position])};
+        planned.decision = decide_copy({planned.copy.file ? &*planned.copy.file : nullptr,
+                                        group.keep ? &*group.keep->file : nullptr,
+                                        is_protected(sources, planned.copy), removed,
+                                        planned.listing ? &*planned.listing : nullptr});
         group.copies.push_back(std::move(planned));
         if (group.copies.back().decision.action == PlanAction::remove)
             removed.push_back(&*group.copies.back().copy.file);
@@ -110,7 +110,9 @@ PrunePlan build_prune_plan(const BoundTable& table, const DupeGroups& groups,
                            const DiskContext& disk, PlanHeading heading)
 {
     PrunePlan plan{std::move(heading)};
-    PlanSources sources{disk, plan.heading, mapped_areas_of_records(disk.map, disk.records),
+    PlanSources sources{disk,
+                        plan.heading,
+                        mapped_areas_of_records(disk.map, disk.records),
                         {disk.map, plan.heading.listing_directory}};
     GroupWalk walk = walk_groups(table, groups, plan.heading.keep_rule, 0, group_count(groups));
     walk.disk = &disk;

@@ -98,8 +98,9 @@ void append_group(std::string& text, const PlannedGroup& group)
     append_json_key(text, ',', "keep");
     append_facts(text, group.keep);
     append_json_key(text, ',', "actions");
-    append_json_array(text, group.copies,
-                      [&](const PlannedCopy& planned) { append_action(text, planned, group.keep); });
+    append_json_array(text, group.copies, [&](const PlannedCopy& planned) {
+        append_action(text, planned, group.keep);
+    });
     text += '}';
 }
 

@@ -21,8 +21,8 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
 // The copy's file with its size and area, or its name and area when it is not on disk.
 std::string copy_text(const PlanCopy& copy)
 {
-    std::string area = "area " + copy.area_key + (copy.area_name.empty() ? "" : " ") +
-                       copy.area_name;
+    std::string area =
+        "area " + copy.area_key + (copy.area_name.empty() ? "" : " ") + copy.area_name;
     if (!copy.file)
         return copy.name + " (" + area + ")";
     return copy.file->path + " (" + counted(copy.file->size_bytes, "byte", "bytes") + ", " + area +
@@ -79,8 +79,8 @@ std::string heading_text(const PlanHeading& heading)
 
 std::string totals_text(const PlanTotals& totals)
 {
-    return "\nGroups: " + std::to_string(totals.groups) + "\nTo remove: " +
-           counted(totals.remove_files, "file", "files") + ", " +
+    return "\nGroups: " + std::to_string(totals.groups) +
+           "\nTo remove: " + counted(totals.remove_files, "file", "files") + ", " +
            counted(totals.remove_bytes, "byte", "bytes") +
            "\nGroups for review: " + std::to_string(totals.review_groups) + "\n";
 }

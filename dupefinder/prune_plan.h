@@ -27,7 +27,7 @@ struct PlanFile {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::optional<ContentHash> content{}; // of the whole file; none when it was not read whole
-    bool path_is_utf8 = true;           // else path shows U+FFFD for the bytes that are not
+    bool path_is_utf8 = true;             // else path shows U+FFFD for the bytes that are not
 };
 
 // A member of a group: its area and its file, when it has one on disk.
@@ -40,11 +40,11 @@ struct PlanCopy {
 
 // The entry line of a copy in its area's listing, where the listing is there.
 struct PlanListing {
-    std::string path{};     // absolute, UTF-8
+    std::string path{};   // absolute, UTF-8
     int error_number = 0; // why the listing could not be read; 0 when it was
     EntryLineSearch search = EntryLineSearch::not_found;
     std::size_t line_number = 0; // from 1; the rest only when found once
-    std::string bytes{};           // without the line end
+    std::string bytes{};         // without the line end
     std::size_t continuation_lines = 0;
     bool continued_by_mark = false; // a line beginning "|" or "+" follows
 };
@@ -104,7 +104,7 @@ struct PlannedCopy {
 };
 
 struct PlannedGroup {
-    std::size_t group_number = 0; // the report's, from 1
+    std::size_t group_number = 0;   // the report's, from 1
     std::string name{};             // the first member's listed name, UTF-8
     std::optional<PlanCopy> keep{}; // none when no member is on disk
     std::vector<PlannedCopy> copies{};

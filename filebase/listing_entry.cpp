@@ -37,8 +37,8 @@ std::string_view first_word(std::string_view line)
 
 std::string_view line_text(const ListingLines& listing, std::size_t line)
 {
-    return std::string_view(listing.text).substr(listing.lines[line].start,
-                                                 listing.lines[line].length);
+    return std::string_view(listing.text)
+        .substr(listing.lines[line].start, listing.lines[line].length);
 }
 
 void index_entry_line(ListingLines& listing, std::size_t line)
@@ -85,7 +85,7 @@ EntryLine find_entry_line(const ListingLines& listing, std::string_view filename
            begins_with_blank(line_text(listing, line + 1 + found.continuation_lines)))
         ++found.continuation_lines;
     std::size_t next = line + 1 + found.continuation_lines;
-    found.continued_by_mark = next < listing.lines.size() &&
-                              line_text(listing, next).find_first_of("|+") == 0;
+    found.continued_by_mark =
+        next < listing.lines.size() && line_text(listing, next).find_first_of("|+") == 0;
     return found;
 }

@@ -31,7 +31,7 @@ enum class EntryLineSearch { found, not_found, found_more_than_once };
 struct EntryLine {
     EntryLineSearch search = EntryLineSearch::not_found;
     std::size_t line_number = 0;        // from 1; when found
-    std::string_view bytes{};             // without its line end; when found
+    std::string_view bytes{};           // without its line end; when found
     std::size_t continuation_lines = 0; // when found
     // When found: the line after it and its continuation lines begins with "|" or "+", which
     // continues a description in a board's own listing without being a continuation line here.

@@ -208,6 +208,7 @@ TEST(PrunewayCommandLine, AnyOtherLineIsAUsageProblemNamedInOneLine)
          "--csv=BBS_DIRS.DBF would replace BBS_DIRS.DBF, which the run itself uses"},
         {{"--batch", "--disk-csv=disk.csv"}, "--disk-csv needs the area map: --areas=FILE"},
         {{"--batch", "--areas=areas.map"}, "areas.map: No such file or directory"},
+        {{"--batch", "--protect=1"}, "--protect needs the area map: --areas=FILE"},
         {{"--batch", "--areas", "bad.map"},
          "bad.map:2: the area key \"three\" does not begin with a number from 1 to 999"},
         {{"--batch", "--format=files-bbs"}, "--format needs the area map: --areas=FILE"},

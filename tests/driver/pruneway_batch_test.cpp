@@ -245,6 +245,40 @@ TEST(BatchRun, YearsBelowEightyAreAfter1999InTheTableTheReportAndTheExports)
               "1,Y2K,ZIP,3,Area 3,1003,2005-06-15,Year 2000 fix,1\r\n");
 }
 
+// The prune plan's options go on to the dupe finder: of three copies of one content the newest
+// is kept, the copy of the protected area 1 is left for review and the one of area 2 is removed
+// with its entry line, the fifth of its DIRxx listing after the header.
+TEST(BatchRun, ThePlanAndTheProtectedAreasArePassedOnToTheDupeFinder)
+{
+    TemporaryDirectory directory;
+    const char* const dates[] = {"12-31-99", "01-01-00", "06-15-05"};
+    std::string map;
+    for (int number = 1; number <= 3; ++number) {
+        std::string area = "area" + std::to_string(number);
+        write_file("DIR" + std::to_string(number),
+                   listing(number, 4) +
+                       entry_line("Y2K.ZIP", 1000 + number, dates[number - 1], "Year 2000 fix"));
+        fs::create_directory(area);
+        write_file(area + "/Y2K.ZIP", "the fix");
+        map += std::to_string(number) + "\t" + area + "\n";
+    }
+    write_file("BBS_AREAS.MAP", map);
+    store_the_dupe_finder();
+    ProgramRun run = run_batch({"--areas=BBS_AREAS.MAP", "--plan=BBS_PLAN.JSON", "--protect=1"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(command_output_lines(
+                  std::string(EXPORT_READER_PYTHON) +
+                  " -c 'import json; plan = json.load(open(\"BBS_PLAN.JSON\"));"
+                  " print(plan[\"command_line\"][1:]); group = plan[\"groups\"][0];"
+                  " print(group[\"name\"], group[\"keep\"][\"area_key\"]);"
+                  " [print(action[\"area_key\"], action[\"action\"], action.get(\"reason\"),"
+                  " action[\"listing\"][\"line\"]) for action in group[\"actions\"]]'"),
+              (std::vector<std::string>{
+                  "['PW7', '--areas=BBS_AREAS.MAP', '--plan=BBS_PLAN.JSON', '--protect=1', "
+                  "'--keep=newest']",
+                  "Y2K.ZIP 3", "1 review protected area 16", "2 remove None 16"}));
+}
+
 // The sections of the one file share the number 1: each of them, a number and a name, is an
 // area of its own in the exports.
 TEST(BatchRun, TheSectionsOfOneFileAreAreasOfTheirOwnInTheExports)
@@ -665,6 +699,8 @@ TEST(BatchRun, ABadCommandLineIsAUsageErrorThatTouchesNothing)
         {"--batch", "--areas=good.map", "--disk-csv=DIR2"},
         {"--batch", "--areas=good.map", "--delete"},
         {"--batch", "--format=auto"},
+        {"--batch", "--plan=BBS_PLAN.JSON"},
+        {"--batch", "--areas=good.map", "--protect=2"},
     };
     write_file("bad.map", "1\tup\nthree\tdown\n");
     write_file("good.map", "1\tup\tDIR2\n");

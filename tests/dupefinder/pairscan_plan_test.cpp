@@ -74,8 +74,8 @@ void plant_board()
 }
 
 const std::vector<std::string> plan_arguments = {"PW7", "--areas=BBS_AREAS.MAP",
-                                                 "--plan=BBS_PLAN.JSON",
-                                                 "--plan-text=BBS_PLAN.TXT", "--protect=3"};
+                                                 "--plan=BBS_PLAN.JSON", "--plan-text=BBS_PLAN.TXT",
+                                                 "--protect=3"};
 
 std::string hex_of(std::string_view bytes)
 {
@@ -150,10 +150,9 @@ TEST(PairscanPlan, RemovesOnlyCopiesOfTheKeptContentAndLeavesEveryOtherForReview
         for (const json& action : group["actions"])
             EXPECT_EQ(action["kept"], group["keep"]);
     }
-    EXPECT_EQ(plan["totals"], json({{"groups", 7},
-                                    {"remove_files", 2},
-                                    {"remove_bytes", 40100},
-                                    {"review_groups", 6}}));
+    EXPECT_EQ(
+        plan["totals"],
+        json({{"groups", 7}, {"remove_files", 2}, {"remove_bytes", 40100}, {"review_groups", 6}}));
 }
 
 // What the apply verifies of the copy removed from area 2: its file and its entry line with
@@ -177,10 +176,11 @@ TEST(PairscanPlan, RecordsTheFactsOfTheFileAndTheEntryLineThatTheApplyVerifies)
               status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec);
     EXPECT_EQ(removed["content"].get<std::string>().size(), 32u);
     EXPECT_EQ(removed["content"], removed["kept"]["content"]);
-    EXPECT_EQ(removed["listing"], json({{"path", here + "/DIR2"},
-                                        {"line", 2},
-                                        {"bytes", hex_of("GOOD.ZIP       100  12-31-93  A good file")},
-                                        {"continuation_lines", 2}}));
+    EXPECT_EQ(removed["listing"],
+              json({{"path", here + "/DIR2"},
+                    {"line", 2},
+                    {"bytes", hex_of("GOOD.ZIP       100  12-31-93  A good file")},
+                    {"continuation_lines", 2}}));
     const json& protected_copy = groups["GOOD.ZIP"]["actions"][1];
     EXPECT_EQ(protected_copy["listing"]["path"], here + "/safe/files.bbs");
     EXPECT_EQ(protected_copy["listing"]["line"], 1);
@@ -203,11 +203,17 @@ TEST(PairscanPlan, TheTextShowsTheSamePlanForAPerson)
     std::string text = read_file("BBS_PLAN.TXT");
     EXPECT_TRUE(text.starts_with("Prune plan of " + here + ", made ")) << text;
     for (const std::string& part : {
-             "\n  Keeping:  " + here + "/up/good.zip (100 bytes, area 1 Uploads)\n"
-             "  Removing: " + here + "/games/GOOD.ZIP (100 bytes, area 2 Games)\n"
-             "            its entry: line 2 of " + here + "/DIR2, and 2 continuation lines "
-             "after it\n"
-             "  Review:   " + here + "/safe/good.zip (100 bytes, area 3 AREA): protected area\n",
+             "\n  Keeping:  " + here +
+                 "/up/good.zip (100 bytes, area 1 Uploads)\n"
+                 "  Removing: " +
+                 here +
+                 "/games/GOOD.ZIP (100 bytes, area 2 Games)\n"
+                 "            its entry: line 2 of " +
+                 here +
+                 "/DIR2, and 2 continuation lines "
+                 "after it\n"
+                 "  Review:   " +
+                 here + "/safe/good.zip (100 bytes, area 3 AREA): protected area\n",
              std::string("  Review:   LOST.ZIP (area 1 Uploads): not on disk\n"),
              std::string("\nGroups: 7\nTo remove: 2 files, 40100 bytes\nGroups for review: 6\n"),
          })

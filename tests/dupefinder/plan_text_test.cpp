@@ -13,13 +13,14 @@ PlanCopy on_disk(std::string area_key, std::string area_name, std::string path,
 PrunePlan two_groups()
 {
     PrunePlan plan;
-    plan.heading = {{"pairscan", "PW7"},           "2026-12-26T03:40:12Z", "/srv/bbs",
-                    MatchMode::full_name,           KeepRule::newest,       {"3", "5/UTILS"}};
-    PlannedGroup first{1, "PKZ204G.EXE", on_disk("1", "Archivers", "/srv/bbs/a/PKZ204G.EXE", 202574)};
-    first.copies.push_back({on_disk("2", "Utilities", "/srv/bbs/u/PKZ204G.EXE", 202574),
-                            PlanListing{"/srv/bbs/u/FILES.BBS", 0, EntryLineSearch::found, 7,
-                                        "PKZ204G.EXE", 2, false},
-                            {PlanAction::remove, ReviewReason::none}});
+    plan.heading = {{"pairscan", "PW7"},  "2026-12-26T03:40:12Z", "/srv/bbs",
+                    MatchMode::full_name, KeepRule::newest,       {"3", "5/UTILS"}};
+    PlannedGroup first{1, "PKZ204G.EXE",
+                       on_disk("1", "Archivers", "/srv/bbs/a/PKZ204G.EXE", 202574)};
+    first.copies.push_back(
+        {on_disk("2", "Utilities", "/srv/bbs/u/PKZ204G.EXE", 202574),
+         PlanListing{"/srv/bbs/u/FILES.BBS", 0, EntryLineSearch::found, 7, "PKZ204G.EXE", 2, false},
+         {PlanAction::remove, ReviewReason::none}});
     first.copies.push_back({on_disk("3", "Games", "/srv/bbs/g/PKZ204G.EXE", 202574),
                             std::nullopt,
                             {PlanAction::review, ReviewReason::protected_area}});

@@ -47,11 +47,9 @@ TEST(CopyDecision, RemovesOnlyADistinctCopyOfTheKeptContentWithItsEntryLineOnce)
          ReviewReason::same_file_as_kept},
         {"a removed file under another name", file(2, 100, one_content), false, found_line(),
          ReviewReason::same_file_as_removed},
-        {"protected", file(3, 100, one_content), true, found_line(),
-         ReviewReason::protected_area},
+        {"protected", file(3, 100, one_content), true, found_line(), ReviewReason::protected_area},
         {"path not UTF-8", not_utf8, false, found_line(), ReviewReason::path_not_utf8},
-        {"another size", file(3, 99, one_content), false, found_line(),
-         ReviewReason::size_differs},
+        {"another size", file(3, 99, one_content), false, found_line(), ReviewReason::size_differs},
         {"content not read whole", file(3, 100, std::nullopt), false, found_line(),
          ReviewReason::content_not_confirmed},
         {"another content", file(3, 100, other_content), false, found_line(),
@@ -74,9 +72,8 @@ TEST(CopyDecision, RemovesOnlyADistinctCopyOfTheKeptContentWithItsEntryLineOnce)
                          decision_case.in_protected_area, removed_files,
                          decision_case.listing ? &*decision_case.listing : nullptr});
         EXPECT_EQ(decision.reason, decision_case.reason) << decision_case.what;
-        EXPECT_EQ(decision.action, decision_case.reason == ReviewReason::none
-                                       ? PlanAction::remove
-                                       : PlanAction::review)
+        EXPECT_EQ(decision.action, decision_case.reason == ReviewReason::none ? PlanAction::remove
+                                                                              : PlanAction::review)
             << decision_case.what;
     }
 }
@@ -103,9 +100,10 @@ TEST(CopyDecision, EveryReasonHasItsOwnText)
 
 PlannedCopy planned(PlanAction action, std::uint64_t size_bytes)
 {
-    return {{"A.ZIP", "1", "", file(9, size_bytes, one_content)},
-            std::nullopt,
-            {action, action == PlanAction::remove ? ReviewReason::none : ReviewReason::size_differs}};
+    return {
+        {"A.ZIP", "1", "", file(9, size_bytes, one_content)},
+        std::nullopt,
+        {action, action == PlanAction::remove ? ReviewReason::none : ReviewReason::size_differs}};
 }
 
 TEST(PlanTotals, CountTheFilesAndBytesRemovedAndTheGroupsWithACopyForReview)
