@@ -247,7 +247,8 @@ TEST(BatchRun, YearsBelowEightyAreAfter1999InTheTableTheReportAndTheExports)
 
 // The prune plan's options go on to the dupe finder: of three copies of one content the newest
 // is kept, the copy of the protected area 1 is left for review and the one of area 2 is removed
-// with its entry line, the fifth of its DIRxx listing after the header.
+// with its entry line, the fifth of its DIRxx listing after the header, the listing that the
+// map names.
 TEST(BatchRun, ThePlanAndTheProtectedAreasArePassedOnToTheDupeFinder)
 {
     TemporaryDirectory directory;
@@ -260,7 +261,7 @@ TEST(BatchRun, ThePlanAndTheProtectedAreasArePassedOnToTheDupeFinder)
                        entry_line("Y2K.ZIP", 1000 + number, dates[number - 1], "Year 2000 fix"));
         fs::create_directory(area);
         write_file(area + "/Y2K.ZIP", "the fix");
-        map += std::to_string(number) + "\t" + area + "\n";
+        map += std::to_string(number) + "\t" + area + "\tDIR" + std::to_string(number) + "\n";
     }
     write_file("BBS_AREAS.MAP", map);
     store_the_dupe_finder();
