@@ -33,3 +33,8 @@ FinderOptions finder_options_from_tail(std::string_view command_tail)
         options.printer_codes = PrinterCodeSet::epson;
     return options;
 }
+
+std::string_view match_mode_name(MatchMode match_mode)
+{
+    return match_mode == MatchMode::short_name ? "short" : "full";
+}

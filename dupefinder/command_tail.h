@@ -21,3 +21,6 @@ bool holds_access_token(std::string_view command_tail);
 
 // The options whose lower-case letters stand anywhere in the tail; "l" wins over "e".
 FinderOptions finder_options_from_tail(std::string_view command_tail);
+
+// The match mode as the exports name it: "full" or "short".
+std::string_view match_mode_name(MatchMode match_mode);

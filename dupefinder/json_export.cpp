@@ -102,19 +102,15 @@ void append_areas(std::string& text, const std::vector<AreaTotals>& areas)
     }
     text += ']';
 }
-
-std::string_view match_name(MatchMode match_mode)
-{
-    return match_mode == MatchMode::short_name ? "\"short\"" : "\"full\"";
-}
 } // namespace
 
 void write_json_export(ExportSink& sink, const ExportedGroups& exported, MatchMode match_mode)
 {
     std::string text = "{\"records\":";
     append_decimal(text, exported.table.record_count);
-    text += ",\"match\":";
-    text += match_name(match_mode);
+    text += ",\"match\":\"";
+    text += match_mode_name(match_mode);
+    text += '"';
     text += ",\"groups\":[";
     write_to_sink(sink, text);
     DupeSummary summary = summary_of(write_groups(sink, exported, append_group));

@@ -1,5 +1,6 @@
 #include "dupefinder/plan_json.h"
 
+#include "dupefinder/command_tail.h"
 #include "dupefinder/json_text.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "dupefinder/plan_text.h"
 
+#include "dupefinder/command_tail.h"
 #include "dupefinder/export_values.h"
 
 namespace {

@@ -108,8 +108,3 @@ PlanTotals plan_totals(std::span<const PlannedGroup> groups)
     }
     return totals;
 }
-
-std::string_view match_mode_name(MatchMode match_mode)
-{
-    return match_mode == MatchMode::short_name ? "short" : "full";
-}

@@ -125,6 +125,3 @@ struct PrunePlan {
 };
 
 PlanTotals plan_totals(std::span<const PlannedGroup> groups);
-
-// "full" or "short".
-std::string_view match_mode_name(MatchMode match_mode);
