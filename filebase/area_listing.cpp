@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <unistd.h>
+
 namespace {
 constexpr std::string_view default_listing_name = "FILES.BBS";
 
@@ -15,8 +17,15 @@ std::string dir_listing_name(int number)
 
 std::optional<std::string> area_listing_path(const MappedArea& area)
 {
-    if (area.listing)
-        return find_plain_file_at(*area.listing);
+    if (area.listing) {
+        // What stands at the map's listing is its listing, plain file or not, so that a listing
+        // that cannot be read is never taken for one that is not there.
+        if (std::optional<std::string> listing = find_plain_file_at(*area.listing))
+            return listing;
+        if (access(area.listing->c_str(), F_OK) == 0)
+            return area.listing;
+        return std::nullopt;
+    }
     if (std::optional<std::string> dir_listing = find_plain_file(dir_listing_name(area.key.number)))
         return dir_listing;
     return find_plain_file_at(area.directory + "/" + std::string(default_listing_name));

@@ -220,6 +220,25 @@ TEST(PairscanPlan, TheTextShowsTheSamePlanForAPerson)
         EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
 }
 
+// A listing that the map names but that cannot be read (here a directory) is no listing that
+// is not there: the copy whose entry it would hold stays for review.
+TEST(PairscanPlan, ACopyWhoseListingCannotBeReadIsForReview)
+{
+    TemporaryDirectory directory;
+    write_table(
+        {listed("GOOD", "ZIP", "1", "AREA", "100"), listed("GOOD", "ZIP", "2", "AREA", "100")});
+    write_file("BBS_AREAS.MAP", "1\tup\n2\tgames\tgames/LISTING\n");
+    for (const char* area : {"up", "games", "games/LISTING"})
+        fs::create_directory(area);
+    write_file("up/GOOD.ZIP", std::string(100, 'a'));
+    write_file("games/GOOD.ZIP", std::string(100, 'a'));
+    ASSERT_EQ(run_pairscan({"PW7", "--areas=BBS_AREAS.MAP", "--plan=BBS_PLAN.JSON"}).exit_code, 0);
+    json action = json::parse(read_file("BBS_PLAN.JSON"))["groups"][0]["actions"][0];
+    EXPECT_EQ(action["action"], "review");
+    EXPECT_EQ(action["reason"], "listing cannot be read");
+    EXPECT_EQ(action["listing"]["path"], fs::current_path().string() + "/games/LISTING");
+}
+
 TEST(PairscanPlan, APlanOrAProtectedAreaWithoutTheAreaMapIsAUsageError)
 {
     TemporaryDirectory directory;
