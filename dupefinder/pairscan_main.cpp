@@ -47,7 +47,8 @@ constexpr std::string_view help_after_exports =
     "the table to standard output.\n"
     "\n"
     "Examples: pairscan PW7sl\n"
-    "          pairscan PW7 --csv=dupes.csv --text=dupes.txt --keep=largest\n";
+    "          pairscan PW7 --csv=dupes.csv --text=dupes.txt --keep=largest\n"
+    "          pairscan PW7 --areas=BBS_AREAS.MAP --plan=BBS_PLAN.JSON --protect=3\n";
 
 std::string help_text()
 {
