@@ -55,19 +55,19 @@ std::string hex_of(std::string_view bytes)
     return hex;
 }
 
-// The line's number, bytes and continuation lines are null where it was not found once.
+// Where the line was not found once, its number is 0, its bytes empty and it has no
+// continuation lines: no line that an apply could take out.
 void append_listing(std::string& text, const std::optional<PlanListing>& listing)
 {
     append_null_or(text, listing.has_value(), [&] {
-        bool found = listing->error_number == 0 && listing->search == EntryLineSearch::found;
         append_json_key(text, '{', "path");
         append_json_text(text, listing->path);
         append_json_key(text, ',', "line");
-        append_json_number(text, found ? std::optional(listing->line_number) : std::nullopt);
+        append_decimal(text, listing->line_number);
         append_json_key(text, ',', "bytes");
-        append_null_or(text, found, [&] { append_json_text(text, hex_of(listing->bytes)); });
+        append_json_text(text, hex_of(listing->bytes));
         append_json_key(text, ',', "continuation_lines");
-        append_json_number(text, found ? std::optional(listing->continuation_lines) : std::nullopt);
+        append_decimal(text, listing->continuation_lines);
         text += '}';
     });
 }

@@ -43,7 +43,7 @@ struct PlanListing {
     std::string path{};   // absolute, UTF-8
     int error_number = 0; // why the listing could not be read; 0 when it was
     EntryLineSearch search = EntryLineSearch::not_found;
-    std::size_t line_number = 0; // from 1; the rest only when found once
+    std::size_t line_number = 0; // from 1; 0, and the rest empty, unless found once
     std::string bytes{};         // without the line end
     std::size_t continuation_lines = 0;
     bool continued_by_mark = false; // a line beginning "|" or "+" follows

@@ -191,7 +191,9 @@ TEST(PairscanPlan, RecordsTheFactsOfTheFileAndTheEntryLineThatTheApplyVerifies)
     EXPECT_EQ(lost["listing"]["line"], 4);
     EXPECT_EQ(lost["listing"]["bytes"], hex_of("LOST.ZIP 10 Lost"));
     EXPECT_TRUE(groups["SHARE.ZIP"]["actions"][0]["listing"].is_null());
-    EXPECT_TRUE(groups["EXTRA.ZIP"]["actions"][0]["listing"]["line"].is_null());
+    EXPECT_EQ(
+        groups["EXTRA.ZIP"]["actions"][0]["listing"],
+        json({{"path", here + "/DIR2"}, {"line", 0}, {"bytes", ""}, {"continuation_lines", 0}}));
 }
 
 TEST(PairscanPlan, TheTextShowsTheSamePlanForAPerson)
