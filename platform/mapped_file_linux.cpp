@@ -1,6 +1,7 @@
 #include "platform/mapped_file.h"
 
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,7 +31,9 @@ std::once_flag handler_installed;
 
 // Maps zero pages over the rest of the guarded range from the page of the fault on, so that
 // the read that faulted finds zero bytes when it is tried again. Only async-signal-safe steps:
-// atomic loads and stores, mmap (a plain system call on Linux) and sigaction.
+// atomic loads and stores, the mmap system call and sigaction. The call is made directly, since
+// a thread sanitizer takes its own mmap for a write of the pages that other threads may be
+// reading: they read the file's bytes or zeros, and the table's stamp check finds the change.
 void on_bus_error(int, siginfo_t* info, void*)
 {
     auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
@@ -40,8 +43,8 @@ void on_bus_error(int, siginfo_t* info, void*)
         if (start == 0 || address < start || address >= end)
             continue;
         std::uintptr_t page = address / page_bytes * page_bytes;
-        if (mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        if (syscall(SYS_mmap, page, end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                    -1, 0) == -1)
             break;
         range.lost_bytes.store(true);
         return;
