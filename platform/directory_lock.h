@@ -43,3 +43,19 @@ class DirectoryLock {
 
 // The descriptor of the lock that this program holds, to hand down to its child program.
 std::optional<int> held_lock_descriptor();
+
+// How a wait for a shared hold of the lock ended. Without a lock file no run holds the
+// directory, and none is waited for.
+enum class SharedLockOutcome { held, no_lock_file, timed_out, not_a_regular_file, failed };
+
+// A hold of the lock beside other readers, which a run's exclusive lock keeps out; it ends
+// with its file.
+struct SharedLock {
+    File file;
+    SharedLockOutcome outcome = SharedLockOutcome::failed;
+    int error_number = 0; // the errno of a failure to open or lock the file
+};
+
+// Takes the lock file of this DOS name shared, waiting up to wait_seconds while a run holds it
+// exclusively. The file is opened read-only, never created, and checked as the run's lock is.
+SharedLock wait_for_shared_lock(std::string_view lock_file_dos_name, double wait_seconds);

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -44,6 +46,35 @@ bool is_regular_file(int descriptor)
 {
     struct stat status {};
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// How often a shared lock is tried again while a run holds the directory.
+constexpr std::chrono::milliseconds shared_lock_retry{20};
+
+// The lock file as it stands, never created: a FIFO put in its place does not stall the wait.
+int open_existing_lock_file(const std::string& name)
+{
+    return open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Tries the shared lock until it is taken, fails, or the deadline has passed.
+void take_shared_until(SharedLock& lock, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        if (flock(lock.file.descriptor(), LOCK_SH | LOCK_NB) == 0) {
+            lock.outcome = SharedLockOutcome::held;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            lock.error_number = errno;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            lock.outcome = SharedLockOutcome::timed_out;
+            return;
+        }
+        std::this_thread::sleep_for(shared_lock_retry);
+    }
 }
 
 } // namespace
@@ -85,4 +116,27 @@ std::optional<int> held_lock_descriptor()
     if (held_descriptor < 0)
         return std::nullopt;
     return held_descriptor;
+}
+
+SharedLock wait_for_shared_lock(std::string_view lock_file_dos_name, double wait_seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(wait_seconds));
+    SharedLock lock;
+    std::string name =
+        find_plain_file(lock_file_dos_name).value_or(std::string(lock_file_dos_name));
+    lock.file = File(open_existing_lock_file(name));
+    if (!lock.file.is_open()) {
+        lock.error_number = errno;
+        if (errno == ENOENT)
+            lock.outcome = SharedLockOutcome::no_lock_file;
+        return lock;
+    }
+    if (!is_regular_file(lock.file.descriptor())) {
+        lock.outcome = SharedLockOutcome::not_a_regular_file;
+        return lock;
+    }
+    take_shared_until(lock, deadline);
+    return lock;
 }
