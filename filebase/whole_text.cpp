@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -15,17 +14,6 @@ FileText read_whole_text(const std::string& path)
         read.error_number = errno;
         return read;
     }
-    char block[65536];
-    for (;;) {
-        ssize_t count = ::read(file.descriptor(), block, sizeof block);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            read.error_number = errno;
-            return read;
-        }
-        if (count == 0)
-            return read;
-        read.text.append(block, static_cast<std::size_t>(count));
-    }
+    read.error_number = read_to_end(file.descriptor(), read.text);
+    return read;
 }

@@ -151,6 +151,9 @@ bool is_file_named(const File& file, std::string_view dos_name);
 
 // Reads up to size bytes from the offset on; fewer only at the end of the file.
 IoResult read_bytes_at(File& file, std::uint64_t offset, void* buffer, std::size_t size);
+// Reads the descriptor, a file, pipe or terminal, from where it stands to its end and appends
+// the bytes to the text; the errno of a failed read, else 0.
+int read_to_end(int descriptor, std::string& text);
 // Writes every byte at the end of the file, or fails.
 IoResult write_bytes(File& file, const void* bytes, std::size_t size);
 // Writes every byte at the offset, or fails.

@@ -426,6 +426,21 @@ IoResult read_bytes_at(File& file, std::uint64_t offset, void* buffer, std::size
     });
 }
 
+int read_to_end(int descriptor, std::string& text)
+{
+    char block[65536];
+    for (;;) {
+        ssize_t count = read(descriptor, block, sizeof block);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return 0;
+        text.append(block, static_cast<std::size_t>(count));
+    }
+}
+
 IoResult write_bytes(File& file, const void* bytes, std::size_t size)
 {
     const auto* data = static_cast<const char*>(bytes);
