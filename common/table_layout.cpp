@@ -40,3 +40,12 @@ std::array<std::uint8_t, table_header_bytes> table_header(std::uint32_t record_c
     header[table_header_bytes - 1] = field_descriptors_end;
     return header;
 }
+
+StoredNameParts stored_name_parts(std::string_view name)
+{
+    std::string_view name_field = name.substr(0, name_column_width);
+    std::size_t dot = name_field.find('.');
+    if (dot == std::string_view::npos)
+        return {name_field, {}};
+    return {name_field.substr(0, dot), name_field.substr(dot + 1, 3)};
+}

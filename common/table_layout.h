@@ -40,6 +40,19 @@ constexpr std::array<TableField, directory_field_count> directory_fields{{
 static_assert(directory_fields.back().position + directory_fields.back().length ==
               table_record_bytes);
 
+// A listing's name column: the name and extension in its first 12 characters.
+constexpr std::size_t name_column_width = 12;
+
+// A name as the table stores it: cut to the name column, then at its first "." into FILENAME
+// (before it) and EXT (the 3 characters after it), each to be cut to its field's width and
+// filled on the right with blanks.
+struct StoredNameParts {
+    std::string_view filename;
+    std::string_view ext;
+};
+
+StoredNameParts stored_name_parts(std::string_view name);
+
 // Byte offset of record number (counted from 0) in the table file.
 constexpr std::uint64_t record_offset(std::uint64_t record_number)
 {

@@ -1,5 +1,7 @@
 #include "frontend/listings/line_parser.h"
 
+#include "common/table_layout.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -77,11 +79,9 @@ void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
 void put_entry_fields(const EntryTexts& texts, const CurrentDirectory& directory,
                       DirectoryRecord& record)
 {
-    std::string_view name_field = texts.name.substr(0, name_field_width);
-    std::size_t dot = name_field.find('.');
-    fit(record.file_name, name_field.substr(0, dot), 8);
-    fit(record.extension,
-        dot == std::string_view::npos ? std::string_view() : name_field.substr(dot + 1, 3), 3);
+    StoredNameParts name = stored_name_parts(texts.name);
+    fit(record.file_name, name.filename, 8);
+    fit(record.extension, name.ext, 3);
     record.directory_number = directory.number;
     fit(record.directory_name, directory.name, 10);
     record.size.assign(texts.size);

@@ -20,9 +20,6 @@ DirectoryRecord parse_entry_line(std::string_view line, const CurrentDirectory& 
 void parse_entry_line(std::string_view line, const CurrentDirectory& directory,
                       DirectoryRecord& record);
 
-// A listing's name column: the name and extension in its first 12 characters.
-constexpr std::size_t name_field_width = 12;
-
 // The texts of one file entry as a listing's columns hold them: the name and extension, the
 // size right-aligned in 8 characters, the date as MM-DD-YY, the description.
 struct EntryTexts {
