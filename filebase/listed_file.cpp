@@ -16,13 +16,13 @@ template <typename Number> std::optional<Number> whole_number(std::string_view d
         return std::nullopt;
     return value;
 }
+} // namespace
 
 std::string_view without_leading_blanks(std::string_view text)
 {
     std::size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
-} // namespace
 
 std::string_view without_trailing_blanks(std::string_view text)
 {

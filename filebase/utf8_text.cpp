@@ -40,17 +40,25 @@ char32_t code_point_of(std::string_view sequence)
 }
 } // namespace
 
-std::optional<std::size_t> utf8_character_count(std::string_view text)
+std::optional<std::u32string> utf8_code_points(std::string_view text)
 {
-    std::size_t characters = 0;
+    std::u32string code_points;
     while (!text.empty()) {
         std::size_t length = sequence_length(text);
         if (length == 0)
             return std::nullopt;
+        code_points += code_point_of(text.substr(0, length));
         text.remove_prefix(length);
-        ++characters;
     }
-    return characters;
+    return code_points;
+}
+
+std::optional<std::size_t> utf8_character_count(std::string_view text)
+{
+    std::optional<std::u32string> code_points = utf8_code_points(text);
+    if (!code_points)
+        return std::nullopt;
+    return code_points->size();
 }
 
 std::string displayable_utf8(std::string_view text)

@@ -10,6 +10,9 @@
 // The number of characters of valid UTF-8 text; nothing when the text is not UTF-8.
 std::optional<std::size_t> utf8_character_count(std::string_view text);
 
+// The code points of valid UTF-8 text; nothing when the text is not UTF-8.
+std::optional<std::u32string> utf8_code_points(std::string_view text);
+
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string displayable_utf8(std::string_view text);
 
