@@ -36,19 +36,22 @@ int take_pass_on(CommandLine& line, const PassOnOption& option, int index, int a
 }
 
 // Takes the option that begins at arguments[index], and its value from the next argument
-// where it has one there; the index of the option's last argument.
+// where it has one there; the index of the option's last argument. A check option sets the
+// list that the arguments after it go into.
 int take_option(CommandLine& line, int index, int argument_count, const char* const* arguments,
-                std::string& problem)
+                CheckList& list, std::string& problem)
 {
     std::string_view argument = arguments[index];
+    std::string_view name = argument.substr(0, argument.find('='));
+    if (is_check_option(name))
+        return take_check_option(line.check, index, argument_count, arguments, list, problem);
     if (argument == help_option)
         line.request = PairscanRequest::help;
     else if (argument == version_option)
         line.request = PairscanRequest::version;
     else if (argument == areas_template_option)
         line.request = PairscanRequest::areas_template;
-    else if (const PassOnOption* option =
-                 pass_on_option_named(argument.substr(0, argument.find('='))))
+    else if (const PassOnOption* option = pass_on_option_named(name))
         return take_pass_on(line, *option, index, argument_count, arguments, problem);
     else
         problem = unknown_option_problem(argument);
@@ -69,6 +72,19 @@ std::string export_targets_problem(const ExportOptions& exports,
         problem = export_over_listing_files_problem(exports.files);
     return problem;
 }
+// An argument that is no option: a name or path of the check option before it, else a part of
+// the command tail.
+void take_argument(CommandLine& line, CheckList list, std::vector<const char*>& tail_arguments,
+                   const char* argument)
+{
+    if (list == CheckList::names)
+        line.check.names.emplace_back(argument);
+    else if (list == CheckList::files)
+        line.check.files.emplace_back(argument);
+    else
+        tail_arguments.push_back(argument);
+}
+
 // The area map of --areas, read from the working directory, which holds the listings.
 void read_map_of(CommandLine& line)
 {
@@ -90,21 +106,28 @@ CommandLine read_command_line(int argument_count, const char* const* arguments,
 {
     CommandLine line;
     std::vector<const char*> tail_arguments{arguments[0]};
+    CheckList list = CheckList::none;
     for (int index = 1; index < argument_count; ++index) {
         if (!std::string_view(arguments[index]).starts_with("--")) {
-            tail_arguments.push_back(arguments[index]);
+            take_argument(line, list, tail_arguments, arguments[index]);
             continue;
         }
         std::string problem;
-        index = take_option(line, index, argument_count, arguments, problem);
+        index = take_option(line, index, argument_count, arguments, list, problem);
         if (line.usage_problem.empty())
             line.usage_problem = problem;
     }
-    if (line.usage_problem.empty() && line.request == PairscanRequest::run)
-        line.usage_problem = export_targets_problem(line.exports, listing_files_check);
-    if (line.usage_problem.empty() && line.request == PairscanRequest::run)
-        read_map_of(line);
     line.command_tail =
         command_tail_from_arguments(static_cast<int>(tail_arguments.size()), tail_arguments.data());
+    if (line.request == PairscanRequest::run && is_check_asked(line.check))
+        line.request = PairscanRequest::upload_check;
+    if (line.usage_problem.empty() && line.request != PairscanRequest::help &&
+        line.request != PairscanRequest::version)
+        line.usage_problem = check_problem(line.check, line.exports, line.command_tail);
+    if (line.usage_problem.empty() && line.request == PairscanRequest::run)
+        line.usage_problem = export_targets_problem(line.exports, listing_files_check);
+    if (line.usage_problem.empty() &&
+        (line.request == PairscanRequest::run || line.request == PairscanRequest::upload_check))
+        read_map_of(line);
     return line;
 }

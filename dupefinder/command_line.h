@@ -7,13 +7,15 @@
 // mistyped option never turns into option letters either.
 
 #include "common/export_options.h"
+#include "dupefinder/check_options.h"
 #include "filebase/area_map.h"
 
 #include <optional>
 #include <string>
 
-// areas_template: the start of an area map for the table, on standard output.
-enum class PairscanRequest { run, help, version, areas_template };
+// areas_template: the start of an area map for the table, on standard output. upload_check:
+// whether names or files are already in the file areas (dupefinder/check_options.h).
+enum class PairscanRequest { run, help, version, areas_template, upload_check };
 
 // Whether the files of the listing directory that a naming mode could take for listings are
 // checked here (pairscan alone) or were checked by the front end that started the run against
@@ -26,12 +28,13 @@ struct CommandLine {
     std::string command_tail; // formed from the other arguments as DOS would hand them over
     ExportOptions exports;
     std::optional<AreaMap> area_map; // read from --areas=FILE
-    std::string usage_problem;       // one line naming what is wrong; empty when the line is sound
+    UploadCheckRequest check;
+    std::string usage_problem; // one line naming what is wrong; empty when the line is sound
 };
 
 // The arguments after the program's name, split into the options and the tail. An unknown
 // option, an option without a value, an unknown keep rule, an export where it may not be
 // written (common/export_targets.h), --disk-csv without --areas or an area map that cannot be
-// read is a usage problem.
+// read is a usage problem, and so is a check that cannot be run as it stands.
 CommandLine read_command_line(int argument_count, const char* const* arguments,
                               ListingFilesCheck listing_files_check);

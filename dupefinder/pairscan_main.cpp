@@ -7,6 +7,7 @@
 #include "dupefinder/fatal_error.h"
 #include "dupefinder/interruption_guard.h"
 #include "dupefinder/listed_records.h"
+#include "dupefinder/upload_check.h"
 #include "filebase/areas_template.h"
 #include "platform/files.h"
 #include "platform/shared_screen.h"
@@ -22,9 +23,12 @@
 #include <vector>
 
 namespace {
-constexpr std::string_view usage_text = "Usage: pairscan TAIL [EXPORT]...\n"
-                                        "       pairscan --areas-template\n"
-                                        "       pairscan --help | --version\n";
+constexpr std::string_view usage_text =
+    "Usage: pairscan TAIL [EXPORT]...\n"
+    "       pairscan --check NAME... [--match=full|short]\n"
+    "       pairscan --areas=FILE --check-file=PATH... [--check NAME...]\n"
+    "       pairscan --areas-template\n"
+    "       pairscan --help | --version\n";
 
 constexpr std::string_view help_before_exports =
     "\n"
@@ -46,9 +50,24 @@ constexpr std::string_view help_after_exports =
     "--areas-template writes an area map with a commented line for every area of\n"
     "the table to standard output.\n"
     "\n"
+    "Checking an upload, for a board's upload event (no access token needed):\n"
+    "  --check NAME...        print each record of the table that a name matches,\n"
+    "                         one a line (name, area number, area name, size,\n"
+    "                         date, separated by tabs); - reads one name a line\n"
+    "                         from standard input\n"
+    "  --match=full|short     names match as the report's full or short names\n"
+    "                         [full], without regard to case\n"
+    "  --check-file=PATH...   with --areas: print each file of the mapped areas\n"
+    "                         that holds the same bytes (the path, the copy's\n"
+    "                         path, its area key and area name)\n"
+    "The check waits up to 30 s for a conversion that holds the directory and\n"
+    "writes no file. Status 0: no dupe; 1: a dupe; 2: a usage error, or the\n"
+    "table, a file or standard input could not be read.\n"
+    "\n"
     "Examples: pairscan PW7sl\n"
     "          pairscan PW7 --csv=dupes.csv --text=dupes.txt --keep=largest\n"
-    "          pairscan PW7 --areas=BBS_AREAS.MAP --plan=BBS_PLAN.JSON --protect=3\n";
+    "          pairscan PW7 --areas=BBS_AREAS.MAP --plan=BBS_PLAN.JSON --protect=3\n"
+    "          pairscan --check PKZ204G.ZIP --match=short\n";
 
 std::string help_text()
 {
@@ -117,6 +136,8 @@ int main(int argument_count, char** arguments)
         return answer_on_standard_output("pairscan " + std::string(project_version) + "\n");
     if (command_line.request == PairscanRequest::areas_template)
         return answer_areas_template();
+    if (command_line.request == PairscanRequest::upload_check)
+        return run_upload_check(command_line.check, command_line.area_map);
     report_oversized_writes_as_errors();
     StatusDisplay display = choose_status_display(shared_screen);
     guard_against_interruption(display);
