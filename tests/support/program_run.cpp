@@ -79,10 +79,10 @@ void apply_setting(const StartSetting& setting)
         setsid();
     if (setting.input == StandardInput::closed) {
         close(STDIN_FILENO);
-    } else if (setting.input == StandardInput::null_device) {
-        int null_device = open("/dev/null", O_RDONLY);
-        dup2(null_device, STDIN_FILENO);
-        close(null_device);
+    } else if (setting.input_file || setting.input == StandardInput::null_device) {
+        int input = open(setting.input_file.value_or("/dev/null").c_str(), O_RDONLY);
+        dup2(input, STDIN_FILENO);
+        close(input);
     }
     set_limit(RLIMIT_FSIZE, setting.file_size_limit_bytes);
     set_limit(RLIMIT_AS, setting.address_space_limit_bytes);

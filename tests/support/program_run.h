@@ -34,6 +34,8 @@ struct StartSetting {
     // A session of its own has no controlling terminal, as a job that cron starts.
     bool own_session = false;
     StandardInput input = StandardInput::inherited;
+    // When set, standard input reads this file instead.
+    std::optional<std::string> input_file = std::nullopt;
     StandardOutput output = StandardOutput::to_the_test;
     StandardOutput errors = StandardOutput::to_the_test;
     // A program still running after this long ends by SIGALRM, so that one that stalls fails
