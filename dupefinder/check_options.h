@@ -16,9 +16,9 @@ constexpr std::string_view names_from_input = "-";
 
 // Owned by pairscan's main; filled from the command line.
 struct UploadCheckRequest {
-    bool names_asked = false;      // --check stands in the line
-    bool files_asked = false;      // --check-file stands in the line
-    bool match_mode_given = false; // --match stands in the line
+    bool names_asked = false;       // --check stands in the line
+    bool files_asked = false;       // --check-file stands in the line
+    bool match_mode_given = false;  // --match stands in the line
     std::vector<std::string> names; // names_from_input among them reads standard input
     std::vector<std::string> files;
     MatchMode match_mode = MatchMode::full_name;

@@ -68,14 +68,14 @@ std::vector<std::uint32_t> records_matching(const BoundTable& table, const Store
                                             MatchMode match_mode)
 {
     StoredName asked = upper_cased(name.data());
-    const std::uint8_t* filename = table.bytes.get() + table.header_bytes +
-                                   table.field_positions[static_cast<int>(DirectoryField::filename)];
+    const std::uint8_t* filename =
+        table.bytes.get() + table.header_bytes +
+        table.field_positions[static_cast<int>(DirectoryField::filename)];
     std::vector<std::uint32_t> records;
     for (std::uint32_t record = 0; record < table.record_count;
          ++record, filename += table.record_bytes) {
         StoredName stored = upper_cased(reinterpret_cast<const char*>(filename));
-        if (match_mode == MatchMode::full_name ? stored == asked
-                                               : short_names_match(asked, stored))
+        if (match_mode == MatchMode::full_name ? stored == asked : short_names_match(asked, stored))
             records.push_back(record);
     }
     return records;
