@@ -42,13 +42,34 @@ std::string_view view_of(const StoredName& name)
     return {name.data(), name.size()};
 }
 
-// True when the two names would make a group as neighbours in name order.
+bool begins_with_blank(const StoredName& name)
+{
+    return name[0] == ' ' || name[0] == '\t';
+}
+
+// True when the two names would make a group as neighbours in name order. Names that do not
+// begin with a blank have their first six characters for their short keys, so those two
+// match when their first six characters do.
 bool short_names_match(const StoredName& first, const StoredName& second)
 {
+    constexpr std::size_t short_key_characters = 6;
+    if (!begins_with_blank(first) && !begins_with_blank(second))
+        return std::equal(first.begin(), first.begin() + short_key_characters, second.begin());
     const StoredName& earlier = view_of(first) <= view_of(second) ? first : second;
     const StoredName& later = &earlier == &first ? second : first;
     std::string_view key = match_key(MatchMode::short_name, view_of(earlier));
     return name_matches(MatchMode::short_name, key, view_of(later));
+}
+
+// False when a record's first character tells at once that it does not match, as it tells
+// for most: names match only with the same first character, but for short names of which
+// one begins with a blank.
+bool may_match(char first_character, const StoredName& asked, MatchMode match_mode)
+{
+    if (upper_case(first_character) == asked[0])
+        return true;
+    return match_mode == MatchMode::short_name &&
+           (begins_with_blank(asked) || first_character == ' ' || first_character == '\t');
 }
 } // namespace
 
@@ -74,6 +95,8 @@ std::vector<std::uint32_t> records_matching(const BoundTable& table, const Store
     std::vector<std::uint32_t> records;
     for (std::uint32_t record = 0; record < table.record_count;
          ++record, filename += table.record_bytes) {
+        if (!may_match(static_cast<char>(filename[0]), asked, match_mode))
+            continue;
         StoredName stored = upper_cased(reinterpret_cast<const char*>(filename));
         if (match_mode == MatchMode::full_name ? stored == asked : short_names_match(asked, stored))
             records.push_back(record);

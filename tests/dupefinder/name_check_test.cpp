@@ -14,10 +14,8 @@ struct StoredCase {
 TEST(NameCheck, ANameIsStoredAsTheTableWouldStoreIt)
 {
     const std::vector<StoredCase> cases = {
-        {"pkz204g.exe", "pkz204g "},
-        {"NOEXT", "NOEXT   "},
-        {"toolongname.zip", "toolongn"},
-        {"long file name.txt", "long fil"},
+        {"pkz204g.exe", "pkz204g "},         {"NOEXT", "NOEXT   "},
+        {"toolongname.zip", "toolongn"},     {"long file name.txt", "long fil"},
         {"\xc3\xa4rger.txt", "\x84rger   "}, // UTF-8 turned into the PC byte of its character
         {"\x84rger.txt", "\x84rger   "},     // PC bytes as they stand
         {"\xe2\x82\xac.zip", std::nullopt},  // the euro sign has no PC byte
@@ -44,12 +42,9 @@ TEST(NameCheck, NamesMatchAsTheScanMatchesNeighboursWithoutRegardToCase)
     BoundTable table;
     ASSERT_EQ(load_table("BBS_DIRS.DBF", table), FatalError::none);
     const std::vector<MatchCase> cases = {
-        {"abcdef.zip", MatchMode::full_name, {0}},
-        {"ABCDEFGH", MatchMode::full_name, {1}},
-        {"ABCDEFGZ", MatchMode::full_name, {}},
-        {"abcdefzz", MatchMode::short_name, {0, 1}},
-        {"ABCDEF", MatchMode::short_name, {0, 1}},
-        {"ABCD", MatchMode::short_name, {}},
+        {"abcdef.zip", MatchMode::full_name, {0}}, {"ABCDEFGH", MatchMode::full_name, {1}},
+        {"ABCDEFGZ", MatchMode::full_name, {}},    {"abcdefzz", MatchMode::short_name, {0, 1}},
+        {"ABCDEF", MatchMode::short_name, {0, 1}}, {"ABCD", MatchMode::short_name, {}},
         {"abc", MatchMode::short_name, {3}},
     };
     for (const MatchCase& c : cases)

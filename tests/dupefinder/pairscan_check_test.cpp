@@ -112,14 +112,14 @@ TEST(PairscanCheck, FindsARenamedCopyByItsBytesAndNotTheUploadItself)
     fs::copy_file("progs/pkz204g.exe", "incoming/NEWNAME.EXE");
     write_file("incoming/OTHER.EXE", std::string(40, 'x')); // of the size, not the bytes
     EXPECT_EQ(run_pairscan({"--check", "NEWNAME.EXE"}).exit_code, 0);
-    ProgramRun renamed = run_pairscan({"--areas=areas.map", "--check-file", "incoming/NEWNAME.EXE",
-                                       "incoming/OTHER.EXE"});
+    ProgramRun renamed = run_pairscan(
+        {"--areas=areas.map", "--check-file", "incoming/NEWNAME.EXE", "incoming/OTHER.EXE"});
     EXPECT_EQ(renamed.output, "incoming/NEWNAME.EXE\t./text/pkz204g.exe\t1\tText Files\n"
                               "incoming/NEWNAME.EXE\t./progs/pkz204g.exe\t2\tPrograms\n");
     EXPECT_EQ(renamed.errors, "");
     EXPECT_EQ(renamed.exit_code, 1);
-    ProgramRun in_an_area = run_pairscan({"--areas", "areas.map", "--check-file=text/pkz204g.exe",
-                                          "--check", "nothing"});
+    ProgramRun in_an_area = run_pairscan(
+        {"--areas", "areas.map", "--check-file=text/pkz204g.exe", "--check", "nothing"});
     EXPECT_EQ(in_an_area.output, "text/pkz204g.exe\t./progs/pkz204g.exe\t2\tPrograms\n");
     EXPECT_EQ(in_an_area.exit_code, 1);
     ProgramRun alone = run_pairscan({"--areas=areas.map", "--check-file=progs/arj241a.exe"});
@@ -186,8 +186,8 @@ TEST(PairscanCheck, WritesNoFileNotEvenTheLockFile)
     TemporaryDirectory directory;
     lay_out_board();
     std::vector<std::string> files_before = names_in(".");
-    EXPECT_EQ(run_pairscan({"--check", "readme.txt", "--areas=areas.map", "--check-file",
-                            "docs/readme.txt"})
+    EXPECT_EQ(run_pairscan(
+                  {"--check", "readme.txt", "--areas=areas.map", "--check-file", "docs/readme.txt"})
                   .exit_code,
               1);
     EXPECT_EQ(names_in("."), files_before);
