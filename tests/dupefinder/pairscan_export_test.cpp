@@ -386,6 +386,9 @@ TEST(PairscanExports, ABadOptionIsAUsageErrorInOneLineTouchingNothing)
         EXPECT_EQ(run.errors, "pairscan: " + c.problem +
                                   "\n"
                                   "Usage: pairscan TAIL [EXPORT]...\n"
+                                  "       pairscan --check NAME... [--match=full|short]\n"
+                                  "       pairscan --areas=FILE --check-file=PATH... "
+                                  "[--check NAME...]\n"
                                   "       pairscan --areas-template\n"
                                   "       pairscan --help | --version\n");
         EXPECT_EQ(files_in("."), files_before);
