@@ -1,6 +1,7 @@
 #include "dupefinder/check_options.h"
 
-#include <array>
+#include "dupefinder/command_tail.h"
+
 #include <optional>
 
 namespace {
@@ -8,15 +9,6 @@ constexpr std::string_view check_option = "--check";
 constexpr std::string_view check_file_option = "--check-file";
 constexpr std::string_view match_option = "--match";
 constexpr std::string_view areas_option = "--areas";
-
-struct MatchWord {
-    std::string_view word;
-    MatchMode mode;
-};
-constexpr std::array<MatchWord, 2> match_words{{
-    {"full", MatchMode::full_name},
-    {"short", MatchMode::short_name},
-}};
 
 // What follows the "=" of the argument, when it has one.
 std::optional<std::string_view> value_in(std::string_view argument)
@@ -30,9 +22,9 @@ std::optional<std::string_view> value_in(std::string_view argument)
 std::string take_match_mode(UploadCheckRequest& check, std::string_view word)
 {
     check.match_mode_given = true;
-    for (const MatchWord& entry : match_words)
-        if (entry.word == word) {
-            check.match_mode = entry.mode;
+    for (MatchMode mode : {MatchMode::full_name, MatchMode::short_name})
+        if (match_mode_name(mode) == word) {
+            check.match_mode = mode;
             return {};
         }
     return "--match takes full or short, not '" + std::string(word) + "'";
