@@ -49,3 +49,14 @@ StoredNameParts stored_name_parts(std::string_view name)
         return {name_field, {}};
     return {name_field.substr(0, dot), name_field.substr(dot + 1, 3)};
 }
+
+std::string_view without_leading_blanks(std::string_view text)
+{
+    std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view without_trailing_blanks(std::string_view text)
+{
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}

@@ -53,6 +53,10 @@ struct StoredNameParts {
 
 StoredNameParts stored_name_parts(std::string_view name);
 
+// A stored field's text without the blanks that fill it.
+std::string_view without_leading_blanks(std::string_view text);
+std::string_view without_trailing_blanks(std::string_view text);
+
 // Byte offset of record number (counted from 0) in the table file.
 constexpr std::uint64_t record_offset(std::uint64_t record_number)
 {

@@ -1,13 +1,8 @@
 #include "dupefinder/dupe_member.h"
 
-#include <charconv>
+#include "common/table_layout.h"
 
-namespace {
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-} // namespace
+#include <charconv>
 
 DupeMember read_dupe_member(const BoundTable& table, std::uint32_t record_number)
 {

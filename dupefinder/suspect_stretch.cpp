@@ -1,16 +1,11 @@
 #include "dupefinder/suspect_stretch.h"
 
+#include "common/table_layout.h"
 #include "dupefinder/suspect_report.h"
 
 #include <algorithm>
 
 namespace {
-std::string_view without_trailing_blanks(std::string_view name)
-{
-    std::size_t last = name.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
-}
-
 // True when the record after the cursor's matches it; false on the last record.
 bool next_matches(const TableCursor& cursor, MatchMode match_mode)
 {

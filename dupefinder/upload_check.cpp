@@ -1,6 +1,7 @@
 #include "dupefinder/upload_check.h"
 
 #include "common/program_contract.h"
+#include "common/table_layout.h"
 #include "dupefinder/dupe_member.h"
 #include "dupefinder/export_values.h"
 #include "dupefinder/fatal_error.h"

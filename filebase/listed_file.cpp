@@ -1,5 +1,6 @@
 #include "filebase/listed_file.h"
 
+#include "common/table_layout.h"
 #include "platform/code_page_437.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@ template <typename Number> std::optional<Number> whole_number(std::string_view d
     return value;
 }
 } // namespace
-
-std::string_view without_leading_blanks(std::string_view text)
-{
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 std::string listed_name(const ListedFile& record)
 {

@@ -27,9 +27,6 @@ struct TableArea {
     bool operator==(const TableArea&) const = default;
 };
 
-std::string_view without_leading_blanks(std::string_view text);
-std::string_view without_trailing_blanks(std::string_view text);
-
 // FILENAME and EXT without their trailing blanks, joined by a dot (FILENAME alone when EXT is
 // blank), in UTF-8.
 std::string listed_name(const ListedFile& record);
