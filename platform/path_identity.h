@@ -31,6 +31,10 @@ PathIdentity identity_of_path(std::string_view path, LastLink last_link = LastLi
 std::string directory_of(std::string_view path);
 std::string file_name_of(std::string_view path);
 
+// The path made absolute, its directory resolved as identity_of_path resolves it; its last part
+// as it is.
+std::string absolute_path(std::string_view path);
+
 // Whether two names that differ only in case name one file: DOS names do.
 enum class NameCase { significant, ignored };
 

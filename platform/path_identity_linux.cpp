@@ -73,6 +73,12 @@ PathIdentity identity_of_path(std::string_view path, LastLink last_link)
     return identity;
 }
 
+std::string absolute_path(std::string_view path)
+{
+    std::string directory = resolved_directory(directory_of(path));
+    return (directory == "/" ? "" : directory) + "/" + file_name_of(path);
+}
+
 bool names_same_place(const PathIdentity& first, const PathIdentity& second, NameCase name_case)
 {
     if (first.kind != NodeKind::none && second.kind != NodeKind::none &&

@@ -23,3 +23,7 @@ struct StampedDeletion {
 // (same device and inode, size, and modification and change times), and nobody holds it open
 // for writing; such a file is kept.
 StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStamp& stamp);
+
+// The same for the file at a path, under its name exactly as given; the name aside is in the
+// file's own directory.
+StampedDeletion delete_file_at_path_as_stamped(const std::string& path, const FileStamp& stamp);

@@ -1,5 +1,7 @@
 #include "platform/stamped_delete.h"
 
+#include "platform/path_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,26 +31,14 @@ StampedDeletion failure(int error_number)
     return {StampedDelete::failed, {}, error_number};
 }
 
-// Gives the file a new name, never replacing a file of that name: in one step where the file
-// system can, else by a second link and the old name's removal. The errno of a failure, or 0.
-int move_without_replacing(const std::string& from, const std::string& to)
-{
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    if (link(from.c_str(), to.c_str()) != 0)
-        return errno;
-    unlink(from.c_str());
-    return 0;
-}
-
-// A name in the working directory for a file that is being deleted: hidden, this program's and
-// this process's, and new for each delete.
-std::string name_aside()
+// A name beside the file for a file that is being deleted: hidden, this program's and this
+// process's, and new for each delete.
+std::string name_aside(const std::string& name)
 {
     static int deletes = 0;
-    return ".pruneway-deleting-" + std::to_string(getpid()) + "-" + std::to_string(++deletes);
+    std::string aside =
+        ".pruneway-deleting-" + std::to_string(getpid()) + "-" + std::to_string(++deletes);
+    return name.find('/') == std::string::npos ? aside : directory_of(name) + "/" + aside;
 }
 
 // A file moved aside that is kept goes back under its name, or stays where it is when another
@@ -93,14 +83,10 @@ bool unchanged_aside(const File& file, const std::string& aside, const FileStamp
            named.st_ino == stamp.inode && now && now->same_contents(stamp) && still_leased;
 }
 
-} // namespace
-
-StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStamp& stamp)
+// Deletes the file of this name as delete_file_as_stamped does.
+StampedDeletion delete_named_file_as_stamped(const std::string& name, const FileStamp& stamp)
 {
-    std::optional<std::string> name = find_plain_file(dos_name);
-    if (!name)
-        return failure(last_file_error());
-    std::optional<File> file = open_to_check(*name);
+    std::optional<File> file = open_to_check(name);
     if (!file)
         return failure(errno);
     Writers writers = shut_out_writers(*file);
@@ -108,16 +94,30 @@ StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStam
     if (!opened)
         return failure(last_file_error());
     if (*opened != stamp || writers == Writers::present)
-        return {StampedDelete::kept_changed, *name, 0};
-    std::string aside = name_aside();
-    if (int error = move_without_replacing(*name, aside))
+        return {StampedDelete::kept_changed, name, 0};
+    std::string aside = name_aside(name);
+    if (int error = move_without_replacing(name, aside))
         return failure(error);
     if (!unchanged_aside(*file, aside, stamp, writers))
-        return keep(aside, *name);
+        return keep(aside, name);
     if (unlink(aside.c_str()) != 0) {
         int error = errno;
-        move_without_replacing(aside, *name);
+        move_without_replacing(aside, name);
         return failure(error);
     }
     return {StampedDelete::deleted, {}, 0};
+}
+} // namespace
+
+StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStamp& stamp)
+{
+    std::optional<std::string> name = find_plain_file(dos_name);
+    if (!name)
+        return failure(last_file_error());
+    return delete_named_file_as_stamped(*name, stamp);
+}
+
+StampedDeletion delete_file_at_path_as_stamped(const std::string& path, const FileStamp& stamp)
+{
+    return delete_named_file_as_stamped(path, stamp);
 }

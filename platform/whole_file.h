@@ -41,3 +41,6 @@ bool put_whole_file_in_place(WholeFile& file);
 // Deletes the regular file at the path and the temporary files of it that interrupted runs of
 // this user left; anything else stays, and so does what cannot be deleted.
 void remove_file_and_its_temporaries(std::string_view path);
+
+// Deletes only the temporary files of the path that interrupted runs of this user left.
+void remove_temporaries_of(std::string_view path);

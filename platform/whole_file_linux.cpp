@@ -134,6 +134,11 @@ void remove_file_and_its_temporaries(std::string_view path)
     std::string whole(path);
     if (is_regular_file_itself(whole))
         unlink(whole.c_str());
+    remove_temporaries_of(path);
+}
+
+void remove_temporaries_of(std::string_view path)
+{
     std::string directory_path = directory_of(path);
     std::string prefix = temporary_prefix(file_name_of(path), directory_path);
     std::vector<std::string> temporaries;
