@@ -5,18 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <new>
 
 namespace {
 constexpr std::string_view changed_problem = "changed while it was read";
-
-struct HashStateDeleter {
-    void operator()(XXH3_state_t* state) const
-    {
-        XXH3_freeState(state);
-    }
-};
 
 ContentHash content_hash_of(XXH128_hash_t hash)
 {
@@ -43,7 +35,7 @@ bool is_unchanged(const File& file, const FileStamp& scanned)
 
 // Reads the file's first count bytes block by block into the hash state; false when the
 // file ends early or a read fails, and then the problem says why.
-bool hash_blocks(File& file, std::uint64_t count, std::span<char> buffer, XXH3_state_t& state,
+bool hash_blocks(File& file, std::uint64_t count, std::span<char> buffer, ContentHasher& hasher,
                  ContentReading& reading, const std::function<void()>& after_first_block)
 {
     while (reading.bytes_read < count) {
@@ -56,13 +48,35 @@ bool hash_blocks(File& file, std::uint64_t count, std::span<char> buffer, XXH3_s
                 read.ok() ? std::string(changed_problem) : file_error_text(read.error_number);
             return false;
         }
-        XXH3_128bits_update(&state, buffer.data(), read.bytes);
+        hasher.add(buffer.first(read.bytes));
         if (reading.bytes_read == read.bytes)
             after_first_block();
     }
     return true;
 }
 } // namespace
+
+ContentHasher::ContentHasher() : state_(XXH3_createState())
+{
+    if (state_ == nullptr)
+        throw std::bad_alloc();
+    XXH3_128bits_reset(state_);
+}
+
+ContentHasher::~ContentHasher()
+{
+    XXH3_freeState(state_);
+}
+
+void ContentHasher::add(std::span<const char> bytes)
+{
+    XXH3_128bits_update(state_, bytes.data(), bytes.size());
+}
+
+ContentHash ContentHasher::hash() const
+{
+    return content_hash_of(XXH3_128bits_digest(state_));
+}
 
 std::string content_hex(const ContentHash& hash)
 {
@@ -90,20 +104,17 @@ ContentReading read_content(const std::string& path, const FileStamp& scanned, R
                               : std::min<std::uint64_t>(scanned.size_bytes, first_part_bytes);
     posix_fadvise(file->descriptor(), 0, 0,
                   extent == ReadExtent::whole_file ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
-    std::unique_ptr<XXH3_state_t, HashStateDeleter> state(XXH3_createState());
-    if (!state)
-        throw std::bad_alloc();
-    XXH3_128bits_reset(state.get());
+    ContentHasher hasher;
     auto call_hook = [&] {
         if (after_first_block)
             after_first_block(path);
     };
-    if (!hash_blocks(*file, count, buffer, *state, reading, call_hook))
+    if (!hash_blocks(*file, count, buffer, hasher, reading, call_hook))
         return reading;
     if (!is_unchanged(*file, scanned)) {
         reading.problem = changed_problem;
         return reading;
     }
-    reading.hash = content_hash_of(XXH3_128bits_digest(state.get()));
+    reading.hash = hasher.hash();
     return reading;
 }

@@ -22,6 +22,22 @@ struct ContentHash {
     auto operator<=>(const ContentHash&) const = default;
 };
 
+struct XXH3_state_s;
+
+// XXH3-128 of bytes given piece by piece, for a reader that does something else with them too.
+class ContentHasher {
+  public:
+    ContentHasher();
+    ~ContentHasher();
+    ContentHasher(const ContentHasher&) = delete;
+    ContentHasher& operator=(const ContentHasher&) = delete;
+    void add(std::span<const char> bytes);
+    ContentHash hash() const;
+
+  private:
+    XXH3_state_s* state_;
+};
+
 // The hash as 32 hexadecimal digits, as xxhsum -H2 writes it.
 std::string content_hex(const ContentHash& hash);
 
