@@ -93,6 +93,8 @@ constexpr int usage_error = 2;
 constexpr int export_failed = 3;
 constexpr int too_few_records = 3;
 constexpr int dupes_found = 4;
+// pruneway --apply-plan and --undo-plan: some actions or restores were left out, each named.
+constexpr int actions_skipped = 3;
 } // namespace exit_code
 
 // The one line that a run which may not go on says: that another run holds the directory,

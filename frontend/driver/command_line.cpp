@@ -10,13 +10,18 @@
 
 namespace {
 
-constexpr std::string_view usage_text = "Usage: pruneway\n"
-                                        "       pruneway --batch [OPTION]...\n"
-                                        "       pruneway --help | --version\n";
+constexpr std::string_view usage_text =
+    "Usage: pruneway\n"
+    "       pruneway --batch [OPTION]...\n"
+    "       pruneway --apply-plan=PLAN [--dry-run] [--holding=DIR | --delete-files]\n"
+    "       pruneway --undo-plan=JOURNAL\n"
+    "       pruneway --help | --version\n";
 
 constexpr std::string_view help_before_layouts =
     "Usage: pruneway\n"
     "       pruneway --batch [OPTION]...\n"
+    "       pruneway --apply-plan=PLAN [--dry-run] [--holding=DIR | --delete-files]\n"
+    "       pruneway --undo-plan=JOURNAL\n"
     "       pruneway --help | --version\n"
     "\n"
     "Run it in the BBS's listing directory. Alone, it asks its setup questions on an\n"
@@ -59,6 +64,22 @@ constexpr std::string_view help_after_exports =
     "or 4. pairscan itself ends with 0 (its refusals too), 1 after an error, 2 for\n"
     "a usage error and 3 when the report was written but an export was not.\n"
     "\n"
+    "With --apply-plan it applies a prune plan of pairscan --plan in the plan's\n"
+    "listing directory: each copy to remove is checked against the plan and the kept\n"
+    "copy, byte for byte, then moved into the holding directory and its entry taken\n"
+    "out of its listing (the original kept there); every step is journaled in\n"
+    "DIR/BBS_PRUNE.LOG, and the same command goes on after an interruption.\n"
+    "  --dry-run         print every action and skip, and touch nothing\n"
+    "  --holding=DIR     the holding directory [BBS_HOLD]\n"
+    "  --delete-files    delete the copies instead of moving them (an undo then\n"
+    "                    restores the listings only)\n"
+    "  --undo-plan=JOURNAL  put back what the applies of the journal did\n"
+    "Exit status of --apply-plan and --undo-plan:\n"
+    "  0  every action applied (or put back)\n"
+    "  1  an error, or another run holds the directory\n"
+    "  2  a usage error, or a plan or journal of another directory\n"
+    "  3  some actions skipped, each named with its reason\n"
+    "\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -81,13 +102,20 @@ std::string layout_help_lines()
 // getopt_long's codes of the options that are not the batch run's; those are coded by their
 // place among batch_option_names() from batch_option_code on.
 constexpr int batch_code = 1000, help_code = 1001, version_code = 1002;
+constexpr int apply_plan_code = 1003, dry_run_code = 1004, holding_code = 1005,
+              delete_files_code = 1006, undo_plan_code = 1007;
 constexpr int batch_option_code = 1100;
 
 std::vector<option> long_options()
 {
     std::vector<option> options{{"batch", no_argument, nullptr, batch_code},
                                 {"help", no_argument, nullptr, help_code},
-                                {"version", no_argument, nullptr, version_code}};
+                                {"version", no_argument, nullptr, version_code},
+                                {"apply-plan", required_argument, nullptr, apply_plan_code},
+                                {"dry-run", no_argument, nullptr, dry_run_code},
+                                {"holding", required_argument, nullptr, holding_code},
+                                {"delete-files", no_argument, nullptr, delete_files_code},
+                                {"undo-plan", required_argument, nullptr, undo_plan_code}};
     int code = batch_option_code;
     // Each name ends where its text in the program ends, so its data is a C string.
     for (const BatchOptionName& name : batch_option_names())
@@ -131,13 +159,35 @@ struct OptionsRead {
     bool help = false;
     bool version = false;
     std::vector<BatchOptionName> given;
-    std::string problem; // the first one met
+    std::vector<std::string> pruning_given; // the options of pruning, as written
+    std::string problem;                    // the first one met
 };
 
-void take_option(OptionsRead& read, BatchOptions& batch, int code, const char* value)
+// Takes an option of pruning; false for any other.
+bool take_pruning_option(PrunewayCommandLine& line, int code, const char* value)
+{
+    if (code == apply_plan_code)
+        line.apply.plan_path = value;
+    else if (code == dry_run_code)
+        line.apply.dry_run = DryRun::yes;
+    else if (code == holding_code)
+        line.apply.holding = value;
+    else if (code == delete_files_code)
+        line.apply.disposal = CopyDisposal::delete_file;
+    else if (code == undo_plan_code)
+        line.undo_journal = value;
+    else
+        return false;
+    return true;
+}
+
+void take_option(OptionsRead& read, PrunewayCommandLine& line, const std::vector<option>& options,
+                 int code, const char* value)
 {
     std::string problem;
-    if (code == batch_code)
+    if (take_pruning_option(line, code, value))
+        read.pruning_given.push_back(long_name_of(options, code));
+    else if (code == batch_code)
         read.batch = true;
     else if (code == help_code)
         read.help = true;
@@ -146,13 +196,13 @@ void take_option(OptionsRead& read, BatchOptions& batch, int code, const char* v
     else {
         const BatchOptionName& name = batch_option_names()[code - batch_option_code];
         read.given.push_back(name);
-        problem = take_batch_option(batch, name, value != nullptr ? value : "");
+        problem = take_batch_option(line.batch, name, value != nullptr ? value : "");
     }
     if (read.problem.empty())
         read.problem = problem;
 }
 
-OptionsRead read_options(std::vector<char*>& pointers, BatchOptions& batch)
+OptionsRead read_options(std::vector<char*>& pointers, PrunewayCommandLine& line)
 {
     std::vector<option> options = long_options();
     OptionsRead read;
@@ -167,13 +217,39 @@ OptionsRead read_options(std::vector<char*>& pointers, BatchOptions& batch)
         else if (code == ':')
             problem = long_name_of(options, optopt) + " needs a value";
         else
-            take_option(read, batch, code, optarg);
+            take_option(read, line, options, code, optarg);
         if (read.problem.empty())
             read.problem = problem;
     }
     if (read.problem.empty() && optind < count)
         read.problem = "unexpected argument '" + std::string(pointers[optind]) + "'";
     return read;
+}
+
+bool given(const OptionsRead& read, std::string_view option)
+{
+    return std::ranges::count(read.pruning_given, option) > 0;
+}
+
+// The problem of the options of pruning taken together, or empty; the request they make.
+std::string pruning_problem(const OptionsRead& read, ProgramRequest& request)
+{
+    if (read.pruning_given.empty())
+        return {};
+    bool apply = given(read, "--apply-plan");
+    bool undo = given(read, "--undo-plan");
+    if (read.batch || !read.given.empty())
+        return read.pruning_given.front() + " is no option of --batch";
+    if (apply && undo)
+        return "--apply-plan and --undo-plan exclude each other";
+    if (given(read, "--holding") && given(read, "--delete-files"))
+        return "--holding and --delete-files exclude each other";
+    if (!apply)
+        for (const std::string& option : read.pruning_given)
+            if (option != "--undo-plan")
+                return option + " is an option of --apply-plan";
+    request = apply ? ProgramRequest::apply_plan : ProgramRequest::undo_plan;
+    return {};
 }
 
 } // namespace
@@ -187,8 +263,11 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
         pointers.push_back(copy.data());
     pointers.push_back(nullptr);
     PrunewayCommandLine line;
-    OptionsRead read = read_options(pointers, line.batch);
+    OptionsRead read = read_options(pointers, line);
     line.usage_problem = read.problem;
+    ProgramRequest pruning_request = ProgramRequest::interactive;
+    if (line.usage_problem.empty() && !read.help && !read.version)
+        line.usage_problem = pruning_problem(read, pruning_request);
     if (line.usage_problem.empty() && !read.help && !read.version) {
         if (!read.batch && !read.given.empty())
             line.usage_problem = option_text(read.given.front()) + " is an option of --batch";
@@ -203,6 +282,8 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
         line.request = ProgramRequest::version;
     else if (read.batch)
         line.request = ProgramRequest::batch;
+    else
+        line.request = pruning_request;
     return line;
 }
 

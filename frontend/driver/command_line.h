@@ -1,19 +1,22 @@
 #pragma once
-// pruneway's command line: nothing for the interactive run, --help, --version, or --batch and
-// the batch run's options, read as GNU long options (--name=value or --name value). Any other
-// line is a usage error, named in one line.
+// pruneway's command line: nothing for the interactive run, --help, --version, --batch and
+// the batch run's options, --apply-plan and its options, or --undo-plan, read as GNU long
+// options (--name=value or --name value). Any other line is a usage error, named in one line.
 
 #include "frontend/driver/batch_options.h"
+#include "pruning/prune_apply.h"
 
 #include <string>
 #include <string_view>
 
-enum class ProgramRequest { interactive, help, version, batch, usage_error };
+enum class ProgramRequest { interactive, help, version, batch, apply_plan, undo_plan, usage_error };
 
 // Owned by pruneway's main.
 struct PrunewayCommandLine {
     ProgramRequest request = ProgramRequest::interactive;
     BatchOptions batch;        // for the batch run
+    ApplyOptions apply;        // for --apply-plan
+    std::string undo_journal;  // for --undo-plan
     std::string usage_problem; // for a usage error: one line that names what is wrong
 };
 

@@ -9,6 +9,8 @@
 #include "platform/shared_screen.h"
 #include "platform/stream_output.h"
 #include "platform/terminal.h"
+#include "pruning/prune_apply.h"
+#include "pruning/prune_undo.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,7 +37,8 @@ int answer_on_standard_output(std::string_view answer)
     return exit_code::failure;
 }
 
-// The answer to --help, --version or a usage error; nothing when the line asks for a run.
+// The answer to --help, --version or a usage error, or the status of an apply or undo of a prune
+// plan; nothing when the line asks for a run of the conversion.
 std::optional<int> answer_command_line(const PrunewayCommandLine& line)
 {
     switch (line.request) {
@@ -45,6 +48,10 @@ std::optional<int> answer_command_line(const PrunewayCommandLine& line)
         return answer_on_standard_output("pruneway " + std::string(project_version) + "\n");
     case ProgramRequest::usage_error:
         return refuse_usage(line.usage_problem);
+    case ProgramRequest::apply_plan:
+        return apply_prune_plan(line.apply);
+    case ProgramRequest::undo_plan:
+        return undo_prune_journal(line.undo_journal);
     case ProgramRequest::interactive:
     case ProgramRequest::batch:
         break;

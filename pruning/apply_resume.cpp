@@ -1,0 +1,81 @@
+#include "pruning/apply_resume.h"
+
+#include "filebase/content_hash.h"
+#include "platform/path_files.h"
+#include "platform/whole_file.h"
+
+namespace {
+
+bool holds_file_of(const std::string& path, const FileStep& step)
+{
+    std::optional<FileStatus> status = status_of_path(path);
+    return status && status->stamp.device == step.device && status->stamp.inode == step.inode;
+}
+
+bool happened(const FileStep& step)
+{
+    if (step.disposal == CopyDisposal::hold)
+        return holds_file_of(step.held, step);
+    return !holds_file_of(step.path, step);
+}
+
+// The listing's status when it holds the step's new bytes.
+std::optional<FileStatus> written_listing(const ListingStep& step)
+{
+    OpenedFile opened = open_file_itself(step.path);
+    if (opened.error_number != 0)
+        return std::nullopt;
+    std::optional<FileStatus> status = status_of_open_file(opened.file);
+    std::optional<std::string> bytes = read_all_bytes(opened.file);
+    if (!status || !bytes || bytes->size() != step.new_size)
+        return std::nullopt;
+    ContentHasher hasher;
+    hasher.add(*bytes);
+    if (content_hex(hasher.hash()) != step.new_content)
+        return std::nullopt;
+    return status;
+}
+
+bool settle_file_step(ApplyRun& apply, FileStep step)
+{
+    step.state = happened(step) ? StepState::done : StepState::skipped;
+    return journal_step(apply, file_step_record(step));
+}
+
+bool settle_listing_step(ApplyRun& apply, ListingStep step)
+{
+    remove_temporaries_of(step.path);
+    std::optional<FileStatus> now = status_of_path(step.path);
+    std::optional<FileStatus> written;
+    if (now && !now->stamp.same_file(step.original))
+        written = written_listing(step);
+    step.state = written ? StepState::done : StepState::skipped;
+    if (written)
+        step.written = written->stamp;
+    if (!journal_step(apply, listing_step_record(step)))
+        return false;
+    // A listing that is neither the original nor the one the apply wrote was changed by hand
+    // meanwhile: it stays as it is.
+    if (written || (now && now->stamp.same_file(step.original)))
+        return true;
+    print_prune_line(apply.tally, "listing left as it was: " + step.path +
+                                      ": changed since the interrupted apply (its copies stay in " +
+                                      apply.holding + ")");
+    ++apply.tally.skipped;
+    return journal_step(apply, unit_finished_record(step.path));
+}
+
+} // namespace
+
+bool settle_interrupted_steps(ApplyRun& apply)
+{
+    std::vector<FileStep> files = apply.run.files;
+    for (const FileStep& step : files)
+        if (step.state == StepState::begun && !settle_file_step(apply, step))
+            return false;
+    std::vector<ListingStep> listings = apply.run.listings;
+    for (const ListingStep& step : listings)
+        if (step.state == StepState::begun && !settle_listing_step(apply, step))
+            return false;
+    return true;
+}
