@@ -14,8 +14,8 @@
 // Owned by apply_prune_plan; each step reads it and adds to the run and the tally.
 struct ApplyRun {
     const PrunePlan& plan;
-    std::string holding; // absolute
-    JournalRun run;      // this run's steps, with those of the run it resumes
+    std::string holding;                  // absolute
+    JournalRun run;                       // this run's steps, with those of the run it resumes
     std::optional<JournalWriter> journal; // none in a dry run
     PruneTally tally;
     std::string failure; // the error that ended the run: a line that names the file and why

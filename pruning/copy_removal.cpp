@@ -44,8 +44,8 @@ Removal step_skipped(ApplyRun& apply, FileStep step, const std::string& reason)
 Removal move_to_holding(ApplyRun& apply, FileStep step)
 {
     if (int error = make_directory_path(directory_of(step.held)))
-        return skip(apply, step.action, "holding folder " + directory_of(step.held) + ": " +
-                                            file_error_text(error));
+        return skip(apply, step.action,
+                    "holding folder " + directory_of(step.held) + ": " + file_error_text(error));
     if (!journal_step(apply, file_step_record(step)))
         return Removal::failed;
     if (!is_file_of(step.path, step))
@@ -74,8 +74,8 @@ Removal delete_checked(ApplyRun& apply, FileStep step, const FileStamp& checked)
     if (deletion.outcome == StampedDelete::kept_changed)
         return step_skipped(apply, step, "changed during the apply");
     if (deletion.outcome == StampedDelete::failed)
-        return step_skipped(apply, step, "cannot be deleted: " +
-                                             file_error_text(deletion.error_number));
+        return step_skipped(apply, step,
+                            "cannot be deleted: " + file_error_text(deletion.error_number));
     flush_directory_to_disk(directory_of(step.path));
     step.state = StepState::done;
     if (!journal_step(apply, file_step_record(step)))
@@ -89,8 +89,13 @@ Removal delete_checked(ApplyRun& apply, FileStep step, const FileStamp& checked)
 Removal remove_copy(ApplyRun& apply, std::size_t action, const FileStatus& checked)
 {
     const FileFacts& copy = apply.plan.actions[action].copy;
-    FileStep step{action, apply.run.disposal, *copy.path, {}, checked.stamp.device,
-                  checked.stamp.inode, StepState::begun};
+    FileStep step{action,
+                  apply.run.disposal,
+                  *copy.path,
+                  {},
+                  checked.stamp.device,
+                  checked.stamp.inode,
+                  StepState::begun};
     if (step.disposal == CopyDisposal::delete_file)
         return delete_checked(apply, step, checked.stamp);
     std::optional<std::string> held = held_copy_path(apply.holding, copy.area_key, *copy.path);

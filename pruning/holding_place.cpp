@@ -30,13 +30,13 @@ std::optional<std::string> held_copy_path(const std::string& holding, const std:
 }
 
 std::string held_listing_path(const std::string& holding, std::size_t apply_number,
-                              const std::string& listing_directory,
-                              const std::string& listing_path)
+                              const std::string& listing_directory, const std::string& listing_path)
 {
     std::string folder = holding + "/LISTINGS/" + std::to_string(apply_number) + "/";
-    std::string inside = listing_directory.ends_with('/') ? listing_directory
-                                                          : listing_directory + "/";
-    if (listing_path.starts_with(inside) && is_usable_folder_path(listing_path.substr(inside.size())))
+    std::string inside =
+        listing_directory.ends_with('/') ? listing_directory : listing_directory + "/";
+    if (listing_path.starts_with(inside) &&
+        is_usable_folder_path(listing_path.substr(inside.size())))
         return folder + listing_path.substr(inside.size());
     std::size_t first = listing_path.find_first_not_of('/');
     return folder + "ELSEWHERE/" + listing_path.substr(first == std::string::npos ? 0 : first);

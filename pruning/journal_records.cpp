@@ -18,7 +18,9 @@ const char* state_text(StepState state)
 
 StepState state_of(const std::string& text)
 {
-    return text == "begin" ? StepState::begun : text == "done" ? StepState::done : StepState::skipped;
+    return text == "begin"  ? StepState::begun
+           : text == "done" ? StepState::done
+                            : StepState::skipped;
 }
 
 json stamp_record(const FileStamp& stamp)
@@ -68,7 +70,8 @@ ListingStep listing_step_of(const json& record)
 }
 
 // A later record of a step replaces what the earlier ones said of it.
-template <typename Step, typename Same> void note_step(std::vector<Step>& steps, Step step, Same same)
+template <typename Step, typename Same>
+void note_step(std::vector<Step>& steps, Step step, Same same)
 {
     auto earlier = std::find_if(steps.begin(), steps.end(), same);
     if (earlier == steps.end())
@@ -82,6 +85,8 @@ template <typename Step, typename Same> void note_step(std::vector<Step>& steps,
 void note_record(JournalRun& run, const json& record)
 {
     std::string kind = record.at("record").get<std::string>();
+    if (kind == "start" || kind == "undone")
+        return; // the records of runs, which runs_of reads
     if (kind == "unit")
         run.finished_units.push_back(record.at("unit").get<std::string>());
     else if (kind == "finish")

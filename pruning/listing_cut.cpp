@@ -33,7 +33,8 @@ std::string_view text_of(std::string_view listing, const ListingLine& line)
 
 bool continues(std::string_view listing, const ListingLine& line)
 {
-    return line.text_end > line.begin && (listing[line.begin] == ' ' || listing[line.begin] == '\t');
+    return line.text_end > line.begin &&
+           (listing[line.begin] == ' ' || listing[line.begin] == '\t');
 }
 
 // The index of the entry's line: the planned one when it holds the bytes, else the only one
@@ -72,8 +73,7 @@ EntryPlace place_entry(std::string_view listing, const std::vector<ListingLine>&
         ++following;
     if (following != entry.continuation_lines) {
         place.problem = "listing entry has " + std::to_string(following) +
-                        " continuation lines, the plan " +
-                        std::to_string(entry.continuation_lines);
+                        " continuation lines, the plan " + std::to_string(entry.continuation_lines);
         return place;
     }
     place.span = LineSpan{lines[*first].begin, lines[*first + following].end};

@@ -86,8 +86,8 @@ std::optional<ReadListing> read_listing(const std::string& path, std::string& pr
     return ReadListing{path, std::move(*bytes), *status};
 }
 
-bool rewrite_listing(ApplyRun& apply, const ReadListing& listing, const std::vector<LineSpan>& spans,
-                     const std::vector<std::size_t>& actions)
+bool rewrite_listing(ApplyRun& apply, const ReadListing& listing,
+                     const std::vector<LineSpan>& spans, const std::vector<std::size_t>& actions)
 {
     std::string bytes = listing_without(listing.bytes, spans);
     ListingStep step;
@@ -100,8 +100,8 @@ bool rewrite_listing(ApplyRun& apply, const ReadListing& listing, const std::vec
     step.actions = actions;
     if (!journal_step(apply, listing_step_record(step)))
         return false;
-    std::string problem = is_unchanged(listing) ? keep_original(listing, step.held)
-                                                : "changed during the apply";
+    std::string problem =
+        is_unchanged(listing) ? keep_original(listing, step.held) : "changed during the apply";
     if (problem.empty())
         problem = put_new_listing(listing, bytes);
     if (!problem.empty())

@@ -25,5 +25,5 @@ std::optional<ReadListing> read_listing(const std::string& path, std::string& pr
 // Writes the listing without the spans, which belong to these actions; a listing that cannot
 // be written, or was changed since it was read, stays as it is, with a line that says so (the
 // copies stay in the holding directory). False when the journal failed.
-bool rewrite_listing(ApplyRun& apply, const ReadListing& listing, const std::vector<LineSpan>& spans,
-                     const std::vector<std::size_t>& actions);
+bool rewrite_listing(ApplyRun& apply, const ReadListing& listing,
+                     const std::vector<LineSpan>& spans, const std::vector<std::size_t>& actions);

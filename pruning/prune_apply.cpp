@@ -32,14 +32,14 @@ std::vector<PruneUnit> units_of(const PrunePlan& plan)
         const PlanAction& action = plan.actions[index];
         if (action.action != PlannedAction::remove)
             continue;
-        std::string key =
-            action.listing ? action.listing->path : "action " + std::to_string(index);
+        std::string key = action.listing ? action.listing->path : "action " + std::to_string(index);
         auto unit = std::find_if(units.begin(), units.end(),
                                  [&](const PruneUnit& earlier) { return earlier.key == key; });
         if (unit == units.end())
-            units.push_back({key, action.listing ? std::optional(action.listing->path)
-                                                 : std::nullopt, {}});
-        (unit == units.end() ? units.back() : *unit).actions.push_back(index);
+            unit = units.insert(
+                unit,
+                {key, action.listing ? std::optional(action.listing->path) : std::nullopt, {}});
+        unit->actions.push_back(index);
     }
     return units;
 }
@@ -242,8 +242,7 @@ int start_journaled_run(ApplyRun& apply, CopyDisposal disposal)
         return settle_interrupted_steps(apply) ? exit_code::success : exit_code::failure;
     }
     apply.run.ordinal = runs.size() + 1;
-    return journal_step(apply, start_record(apply.run)) ? exit_code::success
-                                                         : exit_code::failure;
+    return journal_step(apply, start_record(apply.run)) ? exit_code::success : exit_code::failure;
 }
 
 std::string holding_path(const ApplyOptions& options)

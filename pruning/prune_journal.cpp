@@ -61,8 +61,8 @@ std::optional<std::vector<nlohmann::json>> read_journal(const std::string& path,
     std::string_view whole(bytes->data(), whole_lines_length(*bytes));
     for (std::size_t begin = 0, line = 1; begin < whole.size(); ++line) {
         std::size_t end = whole.find('\n', begin);
-        nlohmann::json record = nlohmann::json::parse(whole.substr(begin, end - begin), nullptr,
-                                                      false);
+        nlohmann::json record =
+            nlohmann::json::parse(whole.substr(begin, end - begin), nullptr, false);
         if (!record.is_object()) {
             problem = path + ": line " + std::to_string(line) + " is no journal record";
             return std::nullopt;

@@ -76,13 +76,12 @@ void print_listing_written(PruneTally& tally, const std::string& path, int entri
 
 int end_apply(PruneTally& tally)
 {
-    print_prune_line(tally, verb(tally, "", "dry run, nothing touched: ") +
-                                count_of(tally.moved, "moved, ") +
-                                count_of(tally.deleted, "deleted, ") +
-                                count_of(tally.skipped, "skipped, ") +
-                                count_of(tally.for_review, "for review; ") +
-                                count_of(tally.entries_taken_out, "listing entries taken out of ") +
-                                count_of(tally.listings_written, "listings"));
+    print_prune_line(
+        tally, verb(tally, "", "dry run, nothing touched: ") + count_of(tally.moved, "moved, ") +
+                   count_of(tally.deleted, "deleted, ") + count_of(tally.skipped, "skipped, ") +
+                   count_of(tally.for_review, "for review; ") +
+                   count_of(tally.entries_taken_out, "listing entries taken out of ") +
+                   count_of(tally.listings_written, "listings"));
     return exit_status(tally);
 }
 

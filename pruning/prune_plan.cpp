@@ -133,8 +133,8 @@ PlanReading read_prune_plan(const std::string& path)
     if (opened.error_number == 0)
         bytes = read_all_bytes(opened.file);
     if (!bytes)
-        return {std::nullopt, path + ": " +
-                                  file_error_text(opened.error_number ? opened.error_number : errno)};
+        return {std::nullopt,
+                path + ": " + file_error_text(opened.error_number ? opened.error_number : errno)};
     try {
         PrunePlan plan = plan_of(json::parse(*bytes));
         plan.path = path;

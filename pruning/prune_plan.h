@@ -42,8 +42,8 @@ struct PlanAction {
 
 // Owned by the apply that read it; unchanged after reading.
 struct PrunePlan {
-    std::string path;         // the plan file, absolute
-    std::string content;      // XXH3-128 of the plan file's bytes, as hex
+    std::string path;    // the plan file, absolute
+    std::string content; // XXH3-128 of the plan file's bytes, as hex
     std::string listing_directory;
     std::vector<PlanAction> actions; // every group's, in the plan's order
 };

@@ -47,10 +47,10 @@ void restore_file(PruneTally& tally, const FileStep& step)
     }
     int error = in_place ? EEXIST : move_without_replacing(step.held, step.path);
     if (error != 0) {
-        print_skipped(tally, step.path,
-                      (error == EEXIST ? std::string("its place is taken")
-                                       : file_error_text(error)) +
-                          "; the file stays as " + step.held);
+        print_skipped(
+            tally, step.path,
+            (error == EEXIST ? std::string("its place is taken") : file_error_text(error)) +
+                "; the file stays as " + step.held);
         return;
     }
     flush_directory_to_disk(directory_of(step.path));
@@ -75,7 +75,8 @@ void restore_listing(PruneTally& tally, const ListingStep& step)
     int error = held && held->stamp.same_file(step.original) ? move_replacing(step.held, step.path)
                                                              : ENOENT;
     if (error != 0) {
-        print_skipped(tally, step.path, "its original " + step.held + ": " + file_error_text(error));
+        print_skipped(tally, step.path,
+                      "its original " + step.held + ": " + file_error_text(error));
         return;
     }
     flush_directory_to_disk(directory_of(step.path));

@@ -5,13 +5,14 @@
 
 namespace {
 
-// One side of the comparison, opened and checked against its facts.
+// One side of the comparison, opened.
 struct OpenedSide {
     File file;
     FileStatus status;
     std::string problem;
 };
 
+// Opens the side's file; its facts are checked once both sides are open.
 OpenedSide open_side(const FileFacts& facts, const std::string& lead)
 {
     OpenedSide side;
@@ -25,9 +26,6 @@ OpenedSide open_side(const FileFacts& facts, const std::string& lead)
         side.problem = lead + "cannot be looked at";
         return side;
     }
-    side.problem = facts_problem(*status, facts);
-    if (!side.problem.empty())
-        side.problem = lead + side.problem;
     side.file = std::move(opened.file);
     side.status = *status;
     return side;
@@ -71,9 +69,16 @@ CheckedRemoval check_removal(const PlanAction& action)
     OpenedSide kept = open_side(*action.kept, "kept copy " + *action.kept->path + " ");
     if (!kept.problem.empty())
         return {std::nullopt, kept.problem};
+    // A copy that became the kept copy itself would take the last copy with it.
     if (copy.status.stamp.same_file(kept.status.stamp))
         return {std::nullopt, "the same file as the kept copy " + *action.kept->path};
-    std::string problem = content_problem(copy, kept, action);
+    std::string problem = facts_problem(copy.status, action.copy);
+    if (problem.empty())
+        if (std::string kept_problem = facts_problem(kept.status, *action.kept);
+            !kept_problem.empty())
+            problem = "kept copy " + *action.kept->path + " " + kept_problem;
+    if (problem.empty())
+        problem = content_problem(copy, kept, action);
     if (!problem.empty())
         return {std::nullopt, problem};
     return {status_of_open_file(copy.file), {}};
