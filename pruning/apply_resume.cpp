@@ -1,8 +1,8 @@
 #include "pruning/apply_resume.h"
 
-#include "filebase/content_hash.h"
 #include "platform/path_files.h"
 #include "platform/whole_file.h"
+#include "pruning/listing_rewrite.h"
 
 namespace {
 
@@ -19,23 +19,6 @@ bool happened(const FileStep& step)
     return !holds_file_of(step.path, step);
 }
 
-// The listing's status when it holds the step's new bytes.
-std::optional<FileStatus> written_listing(const ListingStep& step)
-{
-    OpenedFile opened = open_file_itself(step.path);
-    if (opened.error_number != 0)
-        return std::nullopt;
-    std::optional<FileStatus> status = status_of_open_file(opened.file);
-    std::optional<std::string> bytes = read_all_bytes(opened.file);
-    if (!status || !bytes || bytes->size() != step.new_size)
-        return std::nullopt;
-    ContentHasher hasher;
-    hasher.add(*bytes);
-    if (content_hex(hasher.hash()) != step.new_content)
-        return std::nullopt;
-    return status;
-}
-
 bool settle_file_step(ApplyRun& apply, FileStep step)
 {
     step.state = happened(step) ? StepState::done : StepState::skipped;
@@ -48,7 +31,7 @@ bool settle_listing_step(ApplyRun& apply, ListingStep step)
     std::optional<FileStatus> now = status_of_path(step.path);
     std::optional<FileStatus> written;
     if (now && !now->stamp.same_file(step.original))
-        written = written_listing(step);
+        written = listing_as_written(step);
     step.state = written ? StepState::done : StepState::skipped;
     if (written)
         step.written = written->stamp;

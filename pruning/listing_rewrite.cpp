@@ -86,6 +86,16 @@ std::optional<ReadListing> read_listing(const std::string& path, std::string& pr
     return ReadListing{path, std::move(*bytes), *status};
 }
 
+std::optional<FileStatus> listing_as_written(const ListingStep& step)
+{
+    std::string problem;
+    std::optional<ReadListing> listing = read_listing(step.path, problem);
+    if (!listing || listing->bytes.size() != step.new_size ||
+        hash_of(listing->bytes) != step.new_content)
+        return std::nullopt;
+    return listing->status;
+}
+
 bool rewrite_listing(ApplyRun& apply, const ReadListing& listing,
                      const std::vector<LineSpan>& spans, const std::vector<std::size_t>& actions)
 {

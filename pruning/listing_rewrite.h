@@ -22,6 +22,9 @@ struct ReadListing {
 // problem says why.
 std::optional<ReadListing> read_listing(const std::string& path, std::string& problem);
 
+// The status of the step's listing when it holds the bytes that the step writes, else nothing.
+std::optional<FileStatus> listing_as_written(const ListingStep& step);
+
 // Writes the listing without the spans, which belong to these actions; a listing that cannot
 // be written, or was changed since it was read, stays as it is, with a line that says so (the
 // copies stay in the holding directory). False when the journal failed.

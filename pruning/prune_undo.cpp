@@ -5,7 +5,9 @@
 #include "platform/path_files.h"
 #include "platform/path_identity.h"
 #include "platform/stream_output.h"
+#include "platform/whole_file.h"
 #include "pruning/journal_records.h"
+#include "pruning/listing_rewrite.h"
 #include "pruning/prune_journal.h"
 #include "pruning/prune_lines.h"
 
@@ -62,10 +64,17 @@ void restore_listing(PruneTally& tally, const ListingStep& step)
 {
     if (step.state == StepState::skipped)
         return;
+    if (step.state == StepState::begun)
+        remove_temporaries_of(step.path);
     std::optional<FileStatus> now = status_of_path(step.path);
     if (now && now->stamp.same_file(step.original))
         return; // never replaced, or put back already
-    if (!step.written || !now || !now->stamp.same_contents(*step.written)) {
+    // A step cut short before its end was journaled may have written the listing all the same.
+    std::optional<FileStamp> written = step.written;
+    if (!written)
+        if (std::optional<FileStatus> as_written = listing_as_written(step))
+            written = as_written->stamp;
+    if (!written || !now || !now->stamp.same_contents(*written)) {
         print_skipped(tally, step.path,
                       "listing changed since the apply wrote it; its original stays as " +
                           step.held);

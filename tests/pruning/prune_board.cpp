@@ -168,8 +168,8 @@ std::map<std::string, TreeFile> tree_of(const std::string& directory,
         TreeFile file{{}, static_cast<unsigned>(status.st_mode & 07777), 0};
         if (S_ISREG(status.st_mode)) {
             file.bytes = read_file(entry->path().string());
-            file.mtime_ns =
-                static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+            file.mtime_ns = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                            status.st_mtim.tv_nsec;
         }
         tree[path] = file;
     }

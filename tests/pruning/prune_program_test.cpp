@@ -17,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -45,7 +46,8 @@ const std::vector<std::string> apply_leavings{"BBS_HOLD", "BBS_DIRS.LCK", "plan.
 
 std::string held_path(const Board& board, const BoardCopy& copy)
 {
-    return board.directory + "/BBS_HOLD/" + copy.area_key + "/" + fs::path(copy.path).filename().string();
+    return board.directory + "/BBS_HOLD/" + copy.area_key + "/" +
+           fs::path(copy.path).filename().string();
 }
 
 // The listing without the entry lines (and their continuation lines) of the copies.
@@ -114,8 +116,8 @@ TEST_F(PrunedBoard, ApplyMovesThePlannedCopiesTakesOutTheirLinesAndUndoPutsAllBa
         for (const BoardCopy& copy : group.copies) {
             EXPECT_FALSE(file_exists(copy.path)) << copy.path;
             std::string relative = fs::relative(copy.path, board.directory).string();
-            TreeFile held = tree_of(board.directory + "/BBS_HOLD/" + copy.area_key).at(
-                fs::path(copy.path).filename().string());
+            TreeFile held = tree_of(board.directory + "/BBS_HOLD/" + copy.area_key)
+                                .at(fs::path(copy.path).filename().string());
             EXPECT_EQ(held, before.at(relative)) << "bytes, mode and time of " << copy.path;
         }
     }
@@ -237,7 +239,8 @@ TEST_F(PrunedBoard, UndoLeavesAListingChangedSinceAndAFileWhosePlaceIsTaken)
                                  board.directory + "/BBS_HOLD/LISTINGS/1/DIR2\n"),
               std::string::npos)
         << undone.output;
-    EXPECT_NE(undone.output.find("skipped: " + taken.path + ": its place is taken; the file stays as " +
+    EXPECT_NE(undone.output.find("skipped: " + taken.path +
+                                 ": its place is taken; the file stays as " +
                                  held_path(board, taken) + "\n"),
               std::string::npos)
         << undone.output;
@@ -254,10 +257,9 @@ TEST_F(PrunedBoard, RefusesAnotherDirectoryAHeldLockAndOptionsThatDoNotGo)
     ProgramRun elsewhere = run_pruneway({"--apply-plan=../plan.json"});
     chdir("..");
     EXPECT_EQ(elsewhere.exit_code, exit_code::usage_error);
-    EXPECT_EQ(elsewhere.errors, "pruneway: " + board.directory +
-                                    "/plan.json is a plan for the listing directory " +
-                                    board.directory + ", not for " + board.directory +
-                                    "/elsewhere\n");
+    EXPECT_EQ(elsewhere.errors,
+              "pruneway: " + board.directory + "/plan.json is a plan for the listing directory " +
+                  board.directory + ", not for " + board.directory + "/elsewhere\n");
     {
         DirectoryLock lock(lock_file_name);
         ProgramRun locked = apply();
@@ -273,6 +275,76 @@ TEST_F(PrunedBoard, RefusesAnotherDirectoryAHeldLockAndOptionsThatDoNotGo)
         EXPECT_EQ(refused.exit_code, exit_code::usage_error) << line.back() << refused.errors;
     }
     EXPECT_EQ(tree_of(board.directory, {"plan.json", "BBS_DIRS.LCK", "elsewhere"}), before);
+}
+
+// After an apply cut short anywhere: every copy in its area or in the holding directory with
+// its bytes, every listing whole (as it was, or without every entry of its copies), and the
+// journal readable.
+void expect_nothing_lost(const Board& board, const std::map<std::string, TreeFile>& before)
+{
+    for (const BoardGroup& group : board.groups)
+        for (const BoardCopy& copy : group.copies) {
+            bool in_area = file_exists(copy.path);
+            bool held = file_exists(held_path(board, copy));
+            EXPECT_NE(in_area, held) << copy.path;
+            std::string relative = fs::relative(copy.path, board.directory).string();
+            EXPECT_EQ(read_file(in_area ? copy.path : held_path(board, copy)),
+                      before.at(relative).bytes);
+        }
+    for (const auto& [listing, copies] : copies_by_listing(board)) {
+        std::string bytes = read_file(listing);
+        const std::string& original = before.at(fs::path(listing).filename().string()).bytes;
+        EXPECT_TRUE(bytes == original || bytes == without_entries(original, copies)) << listing;
+    }
+    std::string problem;
+    std::optional<std::vector<nlohmann::json>> records =
+        read_journal(board.directory + "/BBS_HOLD/BBS_PRUNE.LOG", problem);
+    ASSERT_TRUE(records || !file_exists("BBS_HOLD/BBS_PRUNE.LOG")) << problem;
+    if (records) {
+        EXPECT_NO_THROW(runs_of(*records));
+    }
+}
+
+TEST(InterruptedApply, KilledAtThirtyMomentsLosesNothingAndGoesOnWhereItStopped)
+{
+    TemporaryDirectory directory;
+    Board board = lay_out_board(11, 100, 16); // a thousand copies in ten listings
+    write_plan(board, "plan.json");
+    std::map<std::string, TreeFile> before = tree_of(board.directory, {"plan.json"});
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(apply().exit_code, exit_code::success);
+    auto apply_time = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(undo().exit_code, exit_code::success);
+    ASSERT_EQ(tree_of(board.directory, apply_leavings), before);
+
+    constexpr std::uint32_t seed = 20261226;
+    std::cout << "kill moments from seed " << seed << "\n";
+    std::mt19937 random(seed);
+    // Fifteen kills take each half of the moments less time than a whole apply.
+    std::uniform_int_distribution<long> delay_microseconds(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(apply_time).count() / 15);
+    for (int kill_number = 1; kill_number <= 30; ++kill_number) {
+        StartedProgram started = start_program(PRUNEWAY_PROGRAM, {"--apply-plan=plan.json"});
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_microseconds(random)));
+        kill(started.process, SIGKILL);
+        finish_program(started);
+        SCOPED_TRACE("after kill " + std::to_string(kill_number));
+        expect_nothing_lost(board, before);
+        if (kill_number == 15) {
+            ProgramRun undone = undo();
+            EXPECT_EQ(undone.exit_code, exit_code::success) << undone.output << undone.errors;
+            EXPECT_EQ(tree_of(board.directory, apply_leavings), before);
+        }
+    }
+    ProgramRun resumed = apply();
+    EXPECT_EQ(resumed.exit_code, exit_code::success) << resumed.output << resumed.errors;
+    for (const auto& [listing, copies] : copies_by_listing(board))
+        EXPECT_EQ(read_file(listing),
+                  without_entries(before.at(fs::path(listing).filename().string()).bytes, copies));
+    expect_nothing_lost(board, before);
+    ProgramRun undone = undo();
+    EXPECT_EQ(undone.exit_code, exit_code::success) << undone.output << undone.errors;
+    EXPECT_EQ(tree_of(board.directory, apply_leavings), before);
 }
 
 } // namespace
