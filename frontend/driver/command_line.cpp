@@ -106,16 +106,33 @@ constexpr int apply_plan_code = 1003, dry_run_code = 1004, holding_code = 1005,
               delete_files_code = 1006, undo_plan_code = 1007;
 constexpr int batch_option_code = 1100;
 
-std::vector<option> long_options()
+// Whether the line applies or undoes a prune plan: it names --apply-plan or --undo-plan in full.
+// Only such a line knows the options of pruning, so that the batch run's abbreviations (--del
+// for --delete) stay as they were.
+enum class PruningOptions { known, unknown };
+
+PruningOptions pruning_options_of(const std::vector<char*>& pointers)
+{
+    for (const char* argument : pointers)
+        if (argument != nullptr)
+            for (std::string_view name : {"--apply-plan", "--undo-plan"})
+                if (std::string_view(argument).starts_with(name) &&
+                    (argument[name.size()] == '\0' || argument[name.size()] == '='))
+                    return PruningOptions::known;
+    return PruningOptions::unknown;
+}
+
+std::vector<option> long_options(PruningOptions pruning)
 {
     std::vector<option> options{{"batch", no_argument, nullptr, batch_code},
                                 {"help", no_argument, nullptr, help_code},
-                                {"version", no_argument, nullptr, version_code},
-                                {"apply-plan", required_argument, nullptr, apply_plan_code},
-                                {"dry-run", no_argument, nullptr, dry_run_code},
-                                {"holding", required_argument, nullptr, holding_code},
-                                {"delete-files", no_argument, nullptr, delete_files_code},
-                                {"undo-plan", required_argument, nullptr, undo_plan_code}};
+                                {"version", no_argument, nullptr, version_code}};
+    if (pruning == PruningOptions::known)
+        options.insert(options.end(), {{"apply-plan", required_argument, nullptr, apply_plan_code},
+                                       {"dry-run", no_argument, nullptr, dry_run_code},
+                                       {"holding", required_argument, nullptr, holding_code},
+                                       {"delete-files", no_argument, nullptr, delete_files_code},
+                                       {"undo-plan", required_argument, nullptr, undo_plan_code}});
     int code = batch_option_code;
     // Each name ends where its text in the program ends, so its data is a C string.
     for (const BatchOptionName& name : batch_option_names())
@@ -204,7 +221,7 @@ void take_option(OptionsRead& read, PrunewayCommandLine& line, const std::vector
 
 OptionsRead read_options(std::vector<char*>& pointers, PrunewayCommandLine& line)
 {
-    std::vector<option> options = long_options();
+    std::vector<option> options = long_options(pruning_options_of(pointers));
     OptionsRead read;
     int count = static_cast<int>(pointers.size()) - 1;
     opterr = 0;

@@ -27,12 +27,29 @@ TEST(PrunewayCommandLine, NothingHelpVersionAndBatchAreTheRequestsItTakes)
         {{"--batch"}, ProgramRequest::batch},
         {{"--batch", "--help"}, ProgramRequest::help},
         {{"--start=3", "--batch"}, ProgramRequest::batch},
+        {{"--apply-plan=plan.json"}, ProgramRequest::apply_plan},
+        {{"--dry-run", "--apply-plan", "plan.json", "--delete-files"}, ProgramRequest::apply_plan},
+        {{"--undo-plan=BBS_HOLD/BBS_PRUNE.LOG"}, ProgramRequest::undo_plan},
     };
     for (const RequestCase& request_case : cases) {
         PrunewayCommandLine line = command_line_of(request_case.arguments);
         EXPECT_EQ(line.request, request_case.request) << line.usage_problem;
         EXPECT_EQ(line.usage_problem, "");
     }
+}
+
+TEST(PrunewayCommandLine, AnApplyTakesItsPlanHoldingAndDisposal)
+{
+    PrunewayCommandLine line = command_line_of({"--apply-plan=plan.json", "--holding", "HOLD"});
+    EXPECT_EQ(line.apply.plan_path, "plan.json");
+    EXPECT_EQ(line.apply.holding, "HOLD");
+    EXPECT_EQ(line.apply.dry_run, DryRun::no);
+    EXPECT_EQ(line.apply.disposal, CopyDisposal::hold);
+    line = command_line_of({"--apply-plan=plan.json", "--dry-run", "--delete-files"});
+    EXPECT_EQ(line.apply.dry_run, DryRun::yes);
+    EXPECT_EQ(line.apply.disposal, CopyDisposal::delete_file);
+    EXPECT_FALSE(line.apply.holding);
+    EXPECT_EQ(command_line_of({"--undo-plan=J"}).undo_journal, "J");
 }
 
 TEST(PrunewayCommandLine, TheDefaultsAreThoseOfTheBatchRun)
@@ -155,6 +172,14 @@ TEST(PrunewayCommandLine, AnyOtherLineIsAUsageProblemNamedInOneLine)
         {{"--batch", "--delete=yes"}, "--delete takes no value"},
         {{"--batch", "--start"}, "--start needs a value"},
         {{"--start=3"}, "--start is an option of --batch"},
+        {{"--dry-run"}, "unknown option '--dry-run'"},
+        {{"--apply-plan=P", "--del"}, "ambiguous option '--del'"},
+        {{"--undo-plan=J", "--holding=H"}, "--holding is an option of --apply-plan"},
+        {{"--batch", "--apply-plan=P"}, "--apply-plan is no option of --batch"},
+        {{"--apply-plan=P", "--undo-plan=J"}, "--apply-plan and --undo-plan exclude each other"},
+        {{"--apply-plan=P", "--holding=H", "--delete-files"},
+         "--holding and --delete-files exclude each other"},
+        {{"--apply-plan"}, "--apply-plan needs a value"},
         {{"--csv=dupes.csv"}, "--csv is an option of --batch"},
         {{"--batch", "--naming=Names"},
          "unknown naming 'Names': --naming=dirxx, names or one-file"},
@@ -248,7 +273,9 @@ TEST(PrunewayCommandLine, TheHelpListsEveryOptionOfTheBatchRun)
     std::string_view help = pruneway_help_text();
     for (const BatchOptionName& name : batch_option_names())
         EXPECT_NE(help.find("--" + std::string(name.name)), std::string_view::npos) << name.name;
-    for (std::string_view line : {"--batch", "--help", "--version"})
+    for (std::string_view line :
+         {"--batch", "--help", "--version", "--apply-plan=PLAN", "--dry-run", "--holding=DIR",
+          "--delete-files", "--undo-plan=JOURNAL"})
         EXPECT_NE(help.find(line), std::string_view::npos) << line;
     EXPECT_TRUE(help.starts_with(pruneway_usage_text()));
 }
