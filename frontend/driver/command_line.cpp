@@ -10,19 +10,15 @@
 
 namespace {
 
-constexpr std::string_view usage_text =
-    "Usage: pruneway\n"
-    "       pruneway --batch [OPTION]...\n"
+constexpr std::string_view usage_text = "Usage: pruneway\n"
+                                        "       pruneway --batch [OPTION]...\n"
+                                        "       pruneway --help | --version\n";
+// After the usage error of a line that applies or undoes a prune plan, and in the help.
+constexpr std::string_view pruning_usage_text =
     "       pruneway --apply-plan=PLAN [--dry-run] [--holding=DIR | --delete-files]\n"
-    "       pruneway --undo-plan=JOURNAL\n"
-    "       pruneway --help | --version\n";
+    "       pruneway --undo-plan=JOURNAL\n";
 
 constexpr std::string_view help_before_layouts =
-    "Usage: pruneway\n"
-    "       pruneway --batch [OPTION]...\n"
-    "       pruneway --apply-plan=PLAN [--dry-run] [--holding=DIR | --delete-files]\n"
-    "       pruneway --undo-plan=JOURNAL\n"
-    "       pruneway --help | --version\n"
     "\n"
     "Run it in the BBS's listing directory. Alone, it asks its setup questions on an\n"
     "80 x 25 colour screen, converts the listings into BBS_DIRS.DBF and offers to run\n"
@@ -280,6 +276,8 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
         pointers.push_back(copy.data());
     pointers.push_back(nullptr);
     PrunewayCommandLine line;
+    if (pruning_options_of(pointers) == PruningOptions::known)
+        line.usage_of = UsageOf::pruning;
     OptionsRead read = read_options(pointers, line);
     line.usage_problem = read.problem;
     ProgramRequest pruning_request = ProgramRequest::interactive;
@@ -306,13 +304,17 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
 
 std::string_view pruneway_help_text()
 {
-    static const std::string help_text = std::string(help_before_layouts) + layout_help_lines() +
-                                         std::string(help_after_layouts) + batch_help_lines() +
+    static const std::string help_text =
+        std::string(usage_text) + std::string(pruning_usage_text) +
+        std::string(help_before_layouts) + layout_help_lines() + std::string(help_after_layouts) +
+        batch_help_lines() +
                                          std::string(help_after_exports);
     return help_text;
 }
 
-std::string_view pruneway_usage_text()
+std::string_view pruneway_usage_text(UsageOf usage)
 {
-    return usage_text;
+    static const std::string with_pruning =
+        std::string(usage_text) + std::string(pruning_usage_text);
+    return usage == UsageOf::pruning ? std::string_view(with_pruning) : usage_text;
 }

@@ -11,6 +11,10 @@
 
 enum class ProgramRequest { interactive, help, version, batch, apply_plan, undo_plan, usage_error };
 
+// The ways to start pruneway that a usage error lists: those of the conversion, or with them
+// those of pruning too, after a line that applies or undoes a plan.
+enum class UsageOf { conversion, pruning };
+
 // Owned by pruneway's main.
 struct PrunewayCommandLine {
     ProgramRequest request = ProgramRequest::interactive;
@@ -18,6 +22,7 @@ struct PrunewayCommandLine {
     ApplyOptions apply;        // for --apply-plan
     std::string undo_journal;  // for --undo-plan
     std::string usage_problem; // for a usage error: one line that names what is wrong
+    UsageOf usage_of = UsageOf::conversion;
 };
 
 PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* const* arguments);
@@ -25,4 +30,4 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
 // The text of --help: the ways to start pruneway and every option of the batch run.
 std::string_view pruneway_help_text();
 // The ways to start pruneway, after the line of a usage error.
-std::string_view pruneway_usage_text();
+std::string_view pruneway_usage_text(UsageOf usage = UsageOf::conversion);

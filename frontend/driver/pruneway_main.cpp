@@ -20,10 +20,10 @@
 namespace {
 
 // A usage error: the line that names the problem, then the ways to start pruneway.
-int refuse_usage(const std::string& problem)
+int refuse_usage(const std::string& problem, UsageOf usage = UsageOf::conversion)
 {
     write_line_to_stream(stderr, "pruneway: " + problem);
-    write_to_stream(stderr, pruneway_usage_text());
+    write_to_stream(stderr, pruneway_usage_text(usage));
     return exit_code::usage_error;
 }
 
@@ -47,7 +47,7 @@ std::optional<int> answer_command_line(const PrunewayCommandLine& line)
     case ProgramRequest::version:
         return answer_on_standard_output("pruneway " + std::string(project_version) + "\n");
     case ProgramRequest::usage_error:
-        return refuse_usage(line.usage_problem);
+        return refuse_usage(line.usage_problem, line.usage_of);
     case ProgramRequest::apply_plan:
         return apply_prune_plan(line.apply);
     case ProgramRequest::undo_plan:

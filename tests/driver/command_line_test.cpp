@@ -277,6 +277,7 @@ TEST(PrunewayCommandLine, TheHelpListsEveryOptionOfTheBatchRun)
          {"--batch", "--help", "--version", "--apply-plan=PLAN", "--dry-run", "--holding=DIR",
           "--delete-files", "--undo-plan=JOURNAL"})
         EXPECT_NE(help.find(line), std::string_view::npos) << line;
-    EXPECT_TRUE(help.starts_with(pruneway_usage_text()));
+    EXPECT_TRUE(help.starts_with(pruneway_usage_text(UsageOf::pruning)));
+    EXPECT_TRUE(pruneway_usage_text(UsageOf::pruning).starts_with(pruneway_usage_text()));
 }
 } // namespace
