@@ -262,7 +262,7 @@ int applied(ApplyRun& apply)
     if (!apply.failure.empty())
         return refuse(exit_code::failure, apply.failure);
     if (apply.tally.output_failed)
-        return refuse(exit_code::failure, "standard output: " + file_error_text(errno));
+        return refuse(exit_code::failure, output_failure_line(apply.tally));
     return status;
 }
 

@@ -3,6 +3,9 @@
 #include "common/program_contract.h"
 #include "platform/stream_output.h"
 
+#include "platform/files.h"
+
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -29,8 +32,10 @@ int exit_status(const PruneTally& tally)
 
 void print_prune_line(PruneTally& tally, std::string_view line)
 {
-    if (!write_line_to_stream(stdout, line))
+    if (!write_line_to_stream(stdout, line) && !tally.output_failed) {
         tally.output_failed = true;
+        tally.output_error_number = errno;
+    }
 }
 
 void print_kept(PruneTally& tally, const std::string& path)
@@ -103,4 +108,9 @@ int end_undo(PruneTally& tally)
                                 count_of(tally.listings_restored, "listings restored, ") +
                                 count_of(tally.skipped, "skipped"));
     return exit_status(tally);
+}
+
+std::string output_failure_line(const PruneTally& tally)
+{
+    return "standard output: " + file_error_text(tally.output_error_number);
 }

@@ -19,6 +19,7 @@ struct PruneTally {
     int files_restored = 0;
     int listings_restored = 0;
     bool output_failed = false;
+    int output_error_number = 0; // the errno of the first line that could not be written
 };
 
 // Writes the line on standard output, its control characters shown as glyphs.
@@ -40,3 +41,6 @@ void print_restored_file(PruneTally& tally, const std::string& path);
 void print_restored_listing(PruneTally& tally, const std::string& path);
 // The totals line of an undo, and its exit status as end_apply's.
 int end_undo(PruneTally& tally);
+
+// The line for standard error of a run whose output failed.
+std::string output_failure_line(const PruneTally& tally);

@@ -148,7 +148,7 @@ int undo_prune_journal(const std::string& journal_path)
                   [&](const JournalRun& run) { undo_run(tally, run); });
     int status = end_undo(tally);
     if (tally.output_failed)
-        return refuse(exit_code::failure, "standard output: " + file_error_text(errno));
+        return refuse(exit_code::failure, output_failure_line(tally));
     if (status == exit_code::success)
         if (std::string closing = close_journal(path); !closing.empty())
             return refuse(exit_code::failure, closing);

@@ -250,6 +250,14 @@ TEST_F(PrunedBoard, UndoLeavesAListingChangedSinceAndAFileWhosePlaceIsTaken)
     EXPECT_EQ(tree_of(board.directory).at("DIR3"), before.at("DIR3"));
 }
 
+TEST_F(PrunedBoard, AnOutputThatCannotBeWrittenIsAFailure)
+{
+    ProgramRun run = run_program(PRUNEWAY_PROGRAM, {"--apply-plan=plan.json", "--dry-run"},
+                                 {.output = StandardOutput::full_device});
+    EXPECT_EQ(run.exit_code, exit_code::failure);
+    EXPECT_EQ(run.errors, "pruneway: standard output: No space left on device\n");
+}
+
 TEST_F(PrunedBoard, RefusesAnotherDirectoryAHeldLockAndOptionsThatDoNotGo)
 {
     fs::create_directory("elsewhere");
