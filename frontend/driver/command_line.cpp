@@ -304,10 +304,9 @@ PrunewayCommandLine read_pruneway_command_line(int argument_count, const char* c
 
 std::string_view pruneway_help_text()
 {
-    static const std::string help_text =
-        std::string(usage_text) + std::string(pruning_usage_text) +
-        std::string(help_before_layouts) + layout_help_lines() + std::string(help_after_layouts) +
-        batch_help_lines() +
+    static const std::string help_text = std::string(usage_text) + std::string(pruning_usage_text) +
+                                         std::string(help_before_layouts) + layout_help_lines() +
+                                         std::string(help_after_layouts) + batch_help_lines() +
                                          std::string(help_after_exports);
     return help_text;
 }

@@ -47,8 +47,8 @@ TEST(PruneJournal, StepsReadBackAsTheyWereWrittenTheLastRecordOfAStepWinning)
     JournalRun written;
     written.disposal = CopyDisposal::delete_file;
     FileStep step{7, CopyDisposal::hold, "/a/X.ZIP", "/h/2/X.ZIP", 3, 99, StepState::begun};
-    ListingStep listing{"/a/DIR2", "/h/LISTINGS/1/DIR2", {3, 5, 100, 42, 0}, 80, "ff", {}, {7},
-                        StepState::begun};
+    ListingStep listing{"/a/DIR2", "/h/LISTINGS/1/DIR2", {3, 5, 100, 42, 0}, 80, "ff", {},
+                        {7},       StepState::begun};
     std::vector<nlohmann::json> records{start_record(written), file_step_record(step),
                                         listing_step_record(listing)};
     step.state = StepState::done;
