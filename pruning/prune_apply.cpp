@@ -172,9 +172,16 @@ bool apply_unit(PlanPass& pass, const PruneUnit& unit)
         Outcome outcome = take_action(apply, action, problem);
         if (outcome == Outcome::failed)
             return false;
-        if (outcome == Outcome::removed && read.listing && read.places[at].span) {
+        if (outcome != Outcome::removed || !unit.listing)
+            continue;
+        if (read.listing && read.places[at].span) {
             spans.push_back(*read.places[at].span);
             removed.push_back(action);
+        } else {
+            // Only a copy taken away by an earlier try gets here: its listing changed since.
+            print_skipped(apply.tally, copy_path(apply.plan.actions[action]),
+                          "taken away, but its listing entry stays: " +
+                              (read.problem.empty() ? read.places[at].problem : read.problem));
         }
     }
     if (finished)

@@ -1,6 +1,7 @@
 #include "pruning/prune_journal.h"
 
 #include "platform/path_files.h"
+#include "platform/path_identity.h"
 
 #include <cerrno>
 
@@ -34,6 +35,8 @@ std::optional<JournalWriter> open_journal(const std::string& path, std::string& 
         problem = path + ": " + file_error_text(error);
         return std::nullopt;
     }
+    // The journal's own name must survive a power loss as its records do.
+    flush_directory_to_disk(directory_of(path));
     return JournalWriter{std::move(opened.file), path};
 }
 

@@ -2,8 +2,8 @@
 # Installs the Debian packages that building, testing, formatting and the benchmarks need,
 # when any is missing; with --fuzzers also clang and its libFuzzer runtime for fuzz/run.sh.
 set -euo pipefail
-# The build (xxhash hashes the files on disk); the tests (GoogleTest, nlohmann-json for
-# reading the JSON export back, tmux, perl and ps for the terminal tests, dbfread for reading
+# The build (xxhash hashes the files on disk, nlohmann-json reads prune plans and journals);
+# the tests (GoogleTest, nlohmann-json for reading the JSON export back, tmux, perl and ps for the terminal tests, dbfread for reading
 # the table back); the Debian package (file and dpkg-dev's dpkg-shlibdeps for CPack, lintian
 # for its check); the formatting; the benchmarks (mawk, time, hyperfine, and the duplicate
 # finders jdupes and rdfind to time against).
