@@ -21,6 +21,12 @@ std::string count_of(int count, std::string_view what)
     return std::to_string(count) + " " + std::string(what);
 }
 
+// "1 listing" or "2 listings".
+std::string count_of(int count, std::string_view one, std::string_view more)
+{
+    return count_of(count, count == 1 ? one : more);
+}
+
 int exit_status(const PruneTally& tally)
 {
     if (tally.output_failed)
@@ -73,7 +79,7 @@ void print_listing_written(PruneTally& tally, const std::string& path, int entri
     ++tally.listings_written;
     tally.entries_taken_out += entries;
     std::string line = verb(tally, "listing: ", "would change listing: ") + path + ": " +
-                       count_of(entries, entries == 1 ? "entry" : "entries") + " taken out";
+                       count_of(entries, "entry", "entries") + " taken out";
     if (tally.dry_run == DryRun::no)
         line += ", the original kept as " + held;
     print_prune_line(tally, line);
@@ -81,12 +87,16 @@ void print_listing_written(PruneTally& tally, const std::string& path, int entri
 
 int end_apply(PruneTally& tally)
 {
-    print_prune_line(
-        tally, verb(tally, "", "dry run, nothing touched: ") + count_of(tally.moved, "moved, ") +
-                   count_of(tally.deleted, "deleted, ") + count_of(tally.skipped, "skipped, ") +
-                   count_of(tally.for_review, "for review; ") +
-                   count_of(tally.entries_taken_out, "listing entries taken out of ") +
-                   count_of(tally.listings_written, "listings"));
+    bool dry = tally.dry_run == DryRun::yes;
+    print_prune_line(tally,
+                     std::string(dry ? "dry run, nothing touched: " : "") +
+                         count_of(tally.moved, dry ? "to move, " : "moved, ") +
+                         count_of(tally.deleted, dry ? "to delete, " : "deleted, ") +
+                         count_of(tally.skipped, dry ? "to skip, " : "skipped, ") +
+                         count_of(tally.for_review, "for review; ") +
+                         count_of(tally.entries_taken_out, "listing entry ", "listing entries ") +
+                         (dry ? "to take out of " : "taken out of ") +
+                         count_of(tally.listings_written, "listing", "listings"));
     return exit_status(tally);
 }
 
@@ -104,9 +114,10 @@ void print_restored_listing(PruneTally& tally, const std::string& path)
 
 int end_undo(PruneTally& tally)
 {
-    print_prune_line(tally, count_of(tally.files_restored, "files and ") +
-                                count_of(tally.listings_restored, "listings restored, ") +
-                                count_of(tally.skipped, "skipped"));
+    print_prune_line(
+        tally, count_of(tally.files_restored, "file and ", "files and ") +
+                   count_of(tally.listings_restored, "listing restored, ", "listings restored, ") +
+                   count_of(tally.skipped, "skipped"));
     return exit_status(tally);
 }
 

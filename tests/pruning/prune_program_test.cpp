@@ -97,7 +97,9 @@ TEST_F(PrunedBoard, DryRunPrintsEveryActionAndLeavesEveryByteAndTimeAsItWas)
     EXPECT_NE(run.output.find("would change listing: " + board.directory +
                               "/DIR2: 6 entries taken out\n"),
               std::string::npos);
-    EXPECT_NE(run.output.find("dry run, nothing touched: 12 moved, 0 deleted, 0 skipped"),
+    EXPECT_NE(run.output.find(
+                  "dry run, nothing touched: 12 to move, 0 to delete, 0 to skip, 0 for review; 12 "
+                  "listing entries to take out of 2 listings\n"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(tree_of(board.directory, {"plan.json"}), before);
@@ -283,6 +285,50 @@ TEST_F(PrunedBoard, RefusesAnotherDirectoryAHeldLockAndOptionsThatDoNotGo)
         EXPECT_EQ(refused.exit_code, exit_code::usage_error) << line.back() << refused.errors;
     }
     EXPECT_EQ(tree_of(board.directory, {"plan.json", "BBS_DIRS.LCK", "elsewhere"}), before);
+}
+
+// The example board that keeps FILES.BBS, with the files of the README's walk through it made.
+void lay_out_example_board()
+{
+    fs::copy(EXAMPLES "/files-bbs", ".", fs::copy_options::recursive);
+    write_file("archive/PKZ204G.EXE", "PKZIP 2.04g\n");
+    fs::copy_file("archive/PKZ204G.EXE", "utils/PKZ204G.EXE");
+    write_file("archive/ARJ241A.EXE", "ARJ 2.41a\n");
+    fs::copy_file("archive/ARJ241A.EXE", "games/ARJ241A.EXE");
+    write_file("utils/LIST77A.ZIP", "LIST 7.7a\n");
+    write_file("games/LIST77A.ZIP", "LIST 7.7a, another build\n");
+}
+
+TEST(PlanOfPairscan, IsAppliedAndUndoneOnTheExampleBoard)
+{
+    TemporaryDirectory directory;
+    lay_out_example_board();
+    ProgramRun planned =
+        run_pruneway({"--batch", "--areas=areas.map", "--plan=plan.json", "--protect=3"});
+    ASSERT_EQ(planned.exit_code, exit_code::success) << planned.errors;
+    const std::vector<std::string> leavings{"BBS_HOLD", "BBS_DIRS.LCK"};
+    std::map<std::string, TreeFile> before = tree_of(directory.path(), leavings);
+    std::string listing_before = read_file("utils/FILES.BBS");
+
+    ProgramRun applied = apply();
+    EXPECT_EQ(applied.exit_code, exit_code::success) << applied.output << applied.errors;
+    EXPECT_NE(applied.output.find("for review: " + directory.path() +
+                                  "/games/ARJ241A.EXE: protected area\n"),
+              std::string::npos)
+        << applied.output;
+    EXPECT_NE(applied.output.find("1 moved, 0 deleted, 0 skipped, 2 for review; 1 listing entry "
+                                  "taken out of 1 listing\n"),
+              std::string::npos);
+    EXPECT_FALSE(file_exists("utils/PKZ204G.EXE"));
+    EXPECT_EQ(read_file("BBS_HOLD/2/PKZ204G.EXE"), "PKZIP 2.04g\n");
+    std::string expected_listing = listing_before;
+    std::size_t entry = expected_listing.find("PKZ204G.EXE");
+    expected_listing.erase(entry, expected_listing.find('\n', entry) + 1 - entry);
+    EXPECT_EQ(read_file("utils/FILES.BBS"), expected_listing);
+
+    ProgramRun undone = undo();
+    EXPECT_EQ(undone.exit_code, exit_code::success) << undone.output << undone.errors;
+    EXPECT_EQ(tree_of(directory.path(), leavings), before);
 }
 
 // After an apply cut short anywhere: every copy in its area or in the holding directory with
