@@ -10,11 +10,14 @@
 #include <optional>
 #include <string>
 
-// What stands at a path or in an open file: its kind, its stamp and its permission bits.
+// What stands at a path or in an open file: its kind, its stamp, its permission bits and its
+// owner.
 struct FileStatus {
     NodeKind kind = NodeKind::none;
     FileStamp stamp;
     unsigned permission_bits = 0; // st_mode & 07777
+    unsigned owner = 0;           // user id
+    unsigned group = 0;           // group id
 };
 
 // An open file, or the errno of the failure to open it.
@@ -40,8 +43,9 @@ std::optional<FileStatus> status_of_path(const std::string& path);
 // Every byte of the open file from its start, or nothing after a failed read.
 std::optional<std::string> read_all_bytes(File& file);
 
-// Gives the file its permission bits; false when it cannot be done.
-bool set_permission_bits(File& file, unsigned permission_bits);
+// Gives the file the owner, group and permission bits of the status, the owner only where it
+// differs; false when it cannot be done.
+bool set_owner_and_permission_bits(File& file, const FileStatus& like);
 
 // Gives a file a new name, never replacing a file of that name (EEXIST): in one step where the
 // file system can, else by a second link and the old name's removal. The errno, or 0.

@@ -11,7 +11,7 @@ namespace {
 FileStatus status_from(const struct stat& status)
 {
     return {node_kind_of(status.st_mode), stamp_of(status),
-            static_cast<unsigned>(status.st_mode & 07777)};
+            static_cast<unsigned>(status.st_mode & 07777), status.st_uid, status.st_gid};
 }
 
 OpenedFile opened(int descriptor)
@@ -65,9 +65,15 @@ std::optional<std::string> read_all_bytes(File& file)
     }
 }
 
-bool set_permission_bits(File& file, unsigned permission_bits)
+bool set_owner_and_permission_bits(File& file, const FileStatus& like)
 {
-    return fchmod(file.descriptor(), permission_bits) == 0;
+    struct stat status {};
+    if (fstat(file.descriptor(), &status) != 0)
+        return false;
+    bool owned_alike = status.st_uid == like.owner && status.st_gid == like.group;
+    if (!owned_alike && fchown(file.descriptor(), like.owner, like.group) != 0)
+        return false;
+    return fchmod(file.descriptor(), like.permission_bits) == 0;
 }
 
 int move_without_replacing(const std::string& from, const std::string& to)

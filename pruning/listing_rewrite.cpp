@@ -39,12 +39,13 @@ std::string keep_original(const ReadListing& listing, const std::string& held)
     return {};
 }
 
-// Writes the new bytes in place of the listing, with its permission bits; a listing changed
-// since it was read (an upload added a line, say) stays as it is. The problem, or empty.
+// Writes the new bytes in place of the listing, with its owner and permission bits, so that the
+// board goes on writing it; a listing changed since it was read (an upload added a line, say)
+// stays as it is. The problem, or empty.
 std::string put_new_listing(const ReadListing& listing, std::string_view bytes)
 {
     WholeFile file = create_whole_file(listing.path);
-    if (file.error_number == 0 && !set_permission_bits(file.file, listing.status.permission_bits))
+    if (file.error_number == 0 && !set_owner_and_permission_bits(file.file, listing.status))
         file.error_number = errno;
     write_to_whole_file(file, bytes);
     if (file.error_number == 0 && !is_unchanged(listing)) {

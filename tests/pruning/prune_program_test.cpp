@@ -252,6 +252,21 @@ TEST_F(PrunedBoard, UndoLeavesAListingChangedSinceAndAFileWhosePlaceIsTaken)
     EXPECT_EQ(tree_of(board.directory).at("DIR3"), before.at("DIR3"));
 }
 
+TEST_F(PrunedBoard, ARewrittenListingKeepsTheOwnerThatTheBoardWritesItAs)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another user";
+    const uid_t board_user = 65534;
+    const gid_t board_group = 65534;
+    ASSERT_EQ(chown("DIR2", board_user, board_group), 0);
+    ASSERT_EQ(apply().exit_code, exit_code::success);
+    struct stat listing {};
+    ASSERT_EQ(stat("DIR2", &listing), 0);
+    EXPECT_EQ(listing.st_uid, board_user);
+    EXPECT_EQ(listing.st_gid, board_group);
+    EXPECT_EQ(listing.st_mode & 07777, before.at("DIR2").permission_bits);
+}
+
 TEST_F(PrunedBoard, AnOutputThatCannotBeWrittenIsAFailure)
 {
     ProgramRun run = run_program(PRUNEWAY_PROGRAM, {"--apply-plan=plan.json", "--dry-run"},
