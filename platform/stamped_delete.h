@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,3 +28,9 @@ StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStam
 // The same for the file at a path, under its name exactly as given; the name aside is in the
 // file's own directory.
 StampedDeletion delete_file_at_path_as_stamped(const std::string& path, const FileStamp& stamp);
+
+// Puts the file of this device and inode back under the path when a delete of it, cut short at
+// any moment, left it under a name aside in its directory; true when it did. A file whose name
+// another file has taken meanwhile stays aside.
+bool put_back_file_deleted_in_part(const std::string& path, std::uint64_t device,
+                                   std::uint64_t inode);

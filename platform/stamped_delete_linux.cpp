@@ -2,6 +2,7 @@
 
 #include "platform/path_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 // Why no write can slip in between the check and the delete. The file is moved aside to a name
 // of this program's own before the last check, so that from then on no writer reaches it by its
@@ -31,14 +33,21 @@ StampedDeletion failure(int error_number)
     return {StampedDelete::failed, {}, error_number};
 }
 
+// How the names aside begin.
+constexpr std::string_view aside_name_start = ".pruneway-deleting-";
+
+std::string in_directory_of(const std::string& name, const std::string& other_name)
+{
+    return name.find('/') == std::string::npos ? other_name : directory_of(name) + "/" + other_name;
+}
+
 // A name beside the file for a file that is being deleted: hidden, this program's and this
 // process's, and new for each delete.
 std::string name_aside(const std::string& name)
 {
     static int deletes = 0;
-    std::string aside =
-        ".pruneway-deleting-" + std::to_string(getpid()) + "-" + std::to_string(++deletes);
-    return name.find('/') == std::string::npos ? aside : directory_of(name) + "/" + aside;
+    return in_directory_of(name, std::string(aside_name_start) + std::to_string(getpid()) + "-" +
+                                     std::to_string(++deletes));
 }
 
 // A file moved aside that is kept goes back under its name, or stays where it is when another
@@ -120,4 +129,26 @@ StampedDeletion delete_file_as_stamped(std::string_view dos_name, const FileStam
 StampedDeletion delete_file_at_path_as_stamped(const std::string& path, const FileStamp& stamp)
 {
     return delete_named_file_as_stamped(path, stamp);
+}
+
+bool put_back_file_deleted_in_part(const std::string& path, std::uint64_t device,
+                                   std::uint64_t inode)
+{
+    std::string directory = path.find('/') == std::string::npos ? "." : directory_of(path);
+    DIR* entries = opendir(directory.c_str());
+    if (!entries)
+        return false;
+    bool put_back = false;
+    while (dirent* entry = readdir(entries)) {
+        std::string aside = in_directory_of(path, entry->d_name);
+        struct stat status {};
+        if (std::string_view(entry->d_name).starts_with(aside_name_start) &&
+            lstat(aside.c_str(), &status) == 0 && status.st_dev == device &&
+            status.st_ino == inode) {
+            put_back = move_without_replacing(aside, path) == 0;
+            break;
+        }
+    }
+    closedir(entries);
+    return put_back;
 }

@@ -1,6 +1,7 @@
 #include "pruning/apply_resume.h"
 
 #include "platform/path_files.h"
+#include "platform/stamped_delete.h"
 #include "platform/whole_file.h"
 #include "pruning/listing_rewrite.h"
 
@@ -12,10 +13,13 @@ bool holds_file_of(const std::string& path, const FileStep& step)
     return status && status->stamp.device == step.device && status->stamp.inode == step.inode;
 }
 
+// A delete cut short before its end goes back to the start: its file is put back under its name,
+// to be checked and deleted anew.
 bool happened(const FileStep& step)
 {
     if (step.disposal == CopyDisposal::hold)
         return holds_file_of(step.held, step);
+    put_back_file_deleted_in_part(step.path, step.device, step.inode);
     return !holds_file_of(step.path, step);
 }
 

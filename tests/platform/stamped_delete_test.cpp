@@ -1,5 +1,6 @@
 #include "platform/stamped_delete.h"
 
+#include "platform/path_files.h"
 #include "tests/support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,30 @@ TEST(StampedDelete, AFileIsDeletedOnlyAsItWasStamped)
                   left.empty() ? std::vector<std::string>{} : std::vector<std::string>{"DIR1"});
         EXPECT_EQ(file_exists("DIR1") ? read_file("DIR1") : "", left);
     }
+}
+
+// A delete cut short after its move aside leaves the file under a hidden name; it goes back
+// under its own name, unless another file has taken that name meanwhile.
+TEST(StampedDelete, AFileThatADeleteCutShortLeftAsideIsPutBack)
+{
+    TemporaryDirectory directory;
+    ASSERT_EQ(mkdir("area", 0755), 0);
+    write_file("area/COPY.ZIP", "the copy");
+    write_file("area/.pruneway-deleting-7-2", "another file aside");
+    std::optional<FileStatus> status = status_of_path("area/COPY.ZIP");
+    ASSERT_TRUE(status);
+    const FileStamp* copy = &status->stamp;
+    ASSERT_EQ(rename("area/COPY.ZIP", "area/.pruneway-deleting-7-1"), 0);
+
+    write_file("area/COPY.ZIP", "a new upload");
+    EXPECT_FALSE(put_back_file_deleted_in_part("area/COPY.ZIP", copy->device, copy->inode));
+    EXPECT_EQ(read_file("area/.pruneway-deleting-7-1"), "the copy");
+
+    ASSERT_EQ(unlink("area/COPY.ZIP"), 0);
+    EXPECT_TRUE(put_back_file_deleted_in_part("area/COPY.ZIP", copy->device, copy->inode));
+    EXPECT_EQ(read_file("area/COPY.ZIP"), "the copy");
+    EXPECT_EQ(names_in("area"), (std::vector<std::string>{".pruneway-deleting-7-2", "COPY.ZIP"}));
+    EXPECT_FALSE(put_back_file_deleted_in_part("area/COPY.ZIP", copy->device, copy->inode));
 }
 
 // True when the system grants this process a read lease on a file of the working directory.
