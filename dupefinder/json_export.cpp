@@ -4,6 +4,7 @@
 #include "dupefinder/export_pieces.h"
 #include "dupefinder/export_values.h"
 #include "dupefinder/json_disk.h"
+#include "dupefinder/json_text.h"
 #include "dupefinder/member_fields.h"
 #include "platform/code_page_437.h"
 
@@ -31,20 +32,11 @@ void append_string(std::string& text, std::string_view pc_text)
 
 constexpr MemberValueFormat json_values{append_string, "null", "true", "false"};
 
-// A key of an object, behind the brace that opens it or the comma after the value before it.
-void append_key(std::string& text, char before, std::string_view key)
-{
-    text += before;
-    text += '"';
-    text += key;
-    text += "\":";
-}
-
 void append_member(std::string& text, const MemberRow& row)
 {
     char before = '{';
     for (const MemberFieldName& field : member_fields) {
-        append_key(text, before, field.name);
+        append_json_key(text, before, field.name);
         append_member_value(text, field.field, json_values, row);
         before = ',';
     }
@@ -73,12 +65,12 @@ void append_totals(std::string& text, const DupeTotals& totals, const DiskContex
 {
     char before = '{';
     for (const TotalName& total : total_names) {
-        append_key(text, before, total.key);
+        append_json_key(text, before, total.key);
         append_decimal(text, totals.*total.value);
         before = ',';
     }
     if (disk != nullptr) {
-        append_key(text, ',', reclaimable_by_content_key);
+        append_json_key(text, ',', reclaimable_by_content_key);
         append_decimal(text, totals.reclaimable_bytes_by_content);
     }
     text += '}';
@@ -86,21 +78,17 @@ void append_totals(std::string& text, const DupeTotals& totals, const DiskContex
 
 void append_areas(std::string& text, const std::vector<AreaTotals>& areas)
 {
-    text += '[';
-    for (const AreaTotals& area : areas) {
-        if (&area != &areas.front())
-            text += ',';
-        append_key(text, '{', "area_number");
+    append_json_array(text, areas, [&](const AreaTotals& area) {
+        append_json_key(text, '{', "area_number");
         append_decimal(text, area.area_number);
-        append_key(text, ',', "area_name");
+        append_json_key(text, ',', "area_name");
         append_string(text, area.area_name);
-        append_key(text, ',', "copies");
+        append_json_key(text, ',', "copies");
         append_decimal(text, area.copies);
-        append_key(text, ',', "reclaimable_bytes");
+        append_json_key(text, ',', "reclaimable_bytes");
         append_decimal(text, area.reclaimable_bytes);
         text += '}';
-    }
-    text += ']';
+    });
 }
 } // namespace
 
