@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/path_identity.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,12 @@ std::optional<FileStatus> status_of_open_file(const File& file);
 // The status of what stands at the path itself; nothing when nothing does (errno ENOENT) or
 // it cannot be seen.
 std::optional<FileStatus> status_of_path(const std::string& path);
+
+// Whether the status is that of the file of this device and inode.
+bool is_status_of_file(const std::optional<FileStatus>& status, std::uint64_t device,
+                       std::uint64_t inode);
+// Whether what stands at the path itself is the file of this device and inode.
+bool path_holds_file(const std::string& path, std::uint64_t device, std::uint64_t inode);
 
 // Every byte of the open file from its start, or nothing after a failed read.
 std::optional<std::string> read_all_bytes(File& file);

@@ -49,6 +49,17 @@ std::optional<FileStatus> status_of_path(const std::string& path)
     return status_from(status);
 }
 
+bool is_status_of_file(const std::optional<FileStatus>& status, std::uint64_t device,
+                       std::uint64_t inode)
+{
+    return status && status->stamp.device == device && status->stamp.inode == inode;
+}
+
+bool path_holds_file(const std::string& path, std::uint64_t device, std::uint64_t inode)
+{
+    return is_status_of_file(status_of_path(path), device, inode);
+}
+
 std::optional<std::string> read_all_bytes(File& file)
 {
     std::string bytes;

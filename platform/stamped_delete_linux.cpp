@@ -134,17 +134,14 @@ StampedDeletion delete_file_at_path_as_stamped(const std::string& path, const Fi
 bool put_back_file_deleted_in_part(const std::string& path, std::uint64_t device,
                                    std::uint64_t inode)
 {
-    std::string directory = path.find('/') == std::string::npos ? "." : directory_of(path);
-    DIR* entries = opendir(directory.c_str());
+    DIR* entries = opendir(directory_of(path).c_str());
     if (!entries)
         return false;
     bool put_back = false;
     while (dirent* entry = readdir(entries)) {
         std::string aside = in_directory_of(path, entry->d_name);
-        struct stat status {};
         if (std::string_view(entry->d_name).starts_with(aside_name_start) &&
-            lstat(aside.c_str(), &status) == 0 && status.st_dev == device &&
-            status.st_ino == inode) {
+            path_holds_file(aside, device, inode)) {
             put_back = move_without_replacing(aside, path) == 0;
             break;
         }

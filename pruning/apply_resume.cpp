@@ -7,20 +7,14 @@
 
 namespace {
 
-bool holds_file_of(const std::string& path, const FileStep& step)
-{
-    std::optional<FileStatus> status = status_of_path(path);
-    return status && status->stamp.device == step.device && status->stamp.inode == step.inode;
-}
-
 // A delete cut short before its end goes back to the start: its file is put back under its name,
 // to be checked and deleted anew.
 bool happened(const FileStep& step)
 {
     if (step.disposal == CopyDisposal::hold)
-        return holds_file_of(step.held, step);
+        return path_holds_file(step.held, step.device, step.inode);
     put_back_file_deleted_in_part(step.path, step.device, step.inode);
-    return !holds_file_of(step.path, step);
+    return !path_holds_file(step.path, step.device, step.inode);
 }
 
 bool settle_file_step(ApplyRun& apply, FileStep step)
@@ -33,8 +27,9 @@ bool settle_listing_step(ApplyRun& apply, ListingStep step)
 {
     remove_temporaries_of(step.path);
     std::optional<FileStatus> now = status_of_path(step.path);
+    bool original_in_place = now && now->stamp.same_file(step.original);
     std::optional<FileStatus> written;
-    if (now && !now->stamp.same_file(step.original))
+    if (now && !original_in_place)
         written = listing_as_written(step);
     step.state = written ? StepState::done : StepState::skipped;
     if (written)
@@ -43,12 +38,10 @@ bool settle_listing_step(ApplyRun& apply, ListingStep step)
         return false;
     // A listing that is neither the original nor the one the apply wrote was changed by hand
     // meanwhile: it stays as it is.
-    if (written || (now && now->stamp.same_file(step.original)))
+    if (written || original_in_place)
         return true;
-    print_prune_line(apply.tally, "listing left as it was: " + step.path +
-                                      ": changed since the interrupted apply (its copies stay in " +
-                                      apply.holding + ")");
-    ++apply.tally.skipped;
+    print_listing_left(apply.tally, step.path, "changed since the interrupted apply",
+                       apply.holding);
     return journal_step(apply, unit_finished_record(step.path));
 }
 

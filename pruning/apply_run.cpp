@@ -21,10 +21,3 @@ const FileStep* file_step_of(const ApplyRun& apply, std::size_t action)
                              [&](const FileStep& file) { return file.action == action; });
     return step == apply.run.files.end() ? nullptr : &*step;
 }
-
-const ListingStep* listing_step_of(const ApplyRun& apply, const std::string& listing)
-{
-    auto step = std::find_if(apply.run.listings.begin(), apply.run.listings.end(),
-                             [&](const ListingStep& earlier) { return earlier.path == listing; });
-    return step == apply.run.listings.end() ? nullptr : &*step;
-}

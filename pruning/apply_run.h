@@ -27,4 +27,3 @@ bool journal_step(ApplyRun& apply, const nlohmann::json& record);
 
 // The step of the run on the copy of this action, if there is one.
 const FileStep* file_step_of(const ApplyRun& apply, std::size_t action);
-const ListingStep* listing_step_of(const ApplyRun& apply, const std::string& listing);

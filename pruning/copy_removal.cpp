@@ -17,12 +17,6 @@ Removal skip(ApplyRun& apply, std::size_t action, const std::string& reason)
                                                                        : Removal::failed;
 }
 
-bool is_file_of(const std::string& path, const FileStep& step)
-{
-    std::optional<FileStatus> status = status_of_path(path);
-    return status && status->stamp.device == step.device && status->stamp.inode == step.inode;
-}
-
 std::string move_problem(int error_number, const std::string& held)
 {
     if (error_number == EXDEV)
@@ -48,11 +42,11 @@ Removal move_to_holding(ApplyRun& apply, FileStep step)
                     "holding folder " + directory_of(step.held) + ": " + file_error_text(error));
     if (!journal_step(apply, file_step_record(step)))
         return Removal::failed;
-    if (!is_file_of(step.path, step))
+    if (!path_holds_file(step.path, step.device, step.inode))
         return step_skipped(apply, step, "replaced during the apply");
     if (int error = move_without_replacing(step.path, step.held))
         return step_skipped(apply, step, move_problem(error, step.held));
-    if (!is_file_of(step.held, step)) {
+    if (!path_holds_file(step.held, step.device, step.inode)) {
         // Another file took the name between the check and the move: it goes back.
         move_without_replacing(step.held, step.path);
         return step_skipped(apply, step, "replaced during the apply");

@@ -1,5 +1,7 @@
 #include "pruning/journal_records.h"
 
+#include "pruning/prune_journal.h"
+
 #include <algorithm>
 
 namespace {
@@ -192,4 +194,17 @@ json run_finished_record()
 json undone_record()
 {
     return {{"record", "undone"}};
+}
+
+std::optional<std::vector<JournalRun>> journal_runs(const std::string& path, std::string& problem)
+{
+    std::optional<std::vector<nlohmann::json>> records = read_journal(path, problem);
+    if (!records)
+        return std::nullopt;
+    try {
+        return runs_of(*records);
+    } catch (const nlohmann::json::exception&) {
+        problem = path + ": not a journal of pruneway --apply-plan";
+        return std::nullopt;
+    }
 }

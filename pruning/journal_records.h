@@ -66,6 +66,10 @@ struct JournalRun {
 // The runs of the records; a record that is not of the journal's form throws json::exception.
 std::vector<JournalRun> runs_of(const std::vector<nlohmann::json>& records);
 
+// The runs of the journal at the path; nothing when it cannot be read or is not of the
+// journal's form, and the problem names the file and why.
+std::optional<std::vector<JournalRun>> journal_runs(const std::string& path, std::string& problem);
+
 // Adds what a record of a step says to the run: a later record of a step replaces what the
 // earlier ones said of it.
 void note_record(JournalRun& run, const nlohmann::json& record);

@@ -61,9 +61,7 @@ std::string put_new_listing(const ReadListing& listing, std::string_view bytes)
 bool listing_left(ApplyRun& apply, ListingStep step, const std::string& problem)
 {
     step.state = StepState::skipped;
-    print_prune_line(apply.tally, "listing left as it was: " + step.path + ": " + problem +
-                                      " (its copies stay in " + apply.holding + ")");
-    ++apply.tally.skipped;
+    print_listing_left(apply.tally, step.path, problem, apply.holding);
     return journal_step(apply, listing_step_record(step));
 }
 

@@ -219,19 +219,12 @@ std::optional<JournalRun> run_to_resume(const std::vector<JournalRun>& runs, con
 int start_journaled_run(ApplyRun& apply, CopyDisposal disposal)
 {
     std::string journal_path = apply.holding + "/" + std::string(journal_file_name);
-    std::vector<nlohmann::json> records;
+    std::vector<JournalRun> runs;
     if (status_of_path(journal_path)) {
-        std::optional<std::vector<nlohmann::json>> read = read_journal(journal_path, apply.failure);
+        std::optional<std::vector<JournalRun>> read = journal_runs(journal_path, apply.failure);
         if (!read)
             return exit_code::failure;
-        records = std::move(*read);
-    }
-    std::vector<JournalRun> runs;
-    try {
-        runs = runs_of(records);
-    } catch (const nlohmann::json::exception&) {
-        apply.failure = journal_path + ": not a journal of pruneway --apply-plan";
-        return exit_code::failure;
+        runs = std::move(*read);
     }
     std::optional<JournalRun> resumed = run_to_resume(runs, apply.plan);
     if (resumed && resumed->disposal != disposal) {

@@ -73,6 +73,14 @@ void print_skipped(PruneTally& tally, const std::string& path, const std::string
     print_prune_line(tally, verb(tally, "skipped: ", "would skip: ") + path + ": " + reason);
 }
 
+void print_listing_left(PruneTally& tally, const std::string& path, const std::string& problem,
+                        const std::string& holding)
+{
+    ++tally.skipped;
+    print_prune_line(tally, "listing left as it was: " + path + ": " + problem +
+                                " (its copies stay in " + holding + ")");
+}
+
 void print_listing_written(PruneTally& tally, const std::string& path, int entries,
                            const std::string& held)
 {

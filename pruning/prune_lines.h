@@ -32,6 +32,10 @@ void print_deleted(PruneTally& tally, const std::string& path);
 void print_skipped(PruneTally& tally, const std::string& path, const std::string& reason);
 void print_listing_written(PruneTally& tally, const std::string& path, int entries,
                            const std::string& held);
+// A listing that the apply leaves as it was, and so the copies of its entries in the holding
+// directory; counted as a skip.
+void print_listing_left(PruneTally& tally, const std::string& path, const std::string& problem,
+                        const std::string& holding);
 
 // The totals line of an apply, and its exit status: 0 when every action was applied, 3 when
 // any was skipped, 1 when a line could not be written.

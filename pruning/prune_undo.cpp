@@ -23,11 +23,6 @@ int refuse(int status, const std::string& line)
     return status;
 }
 
-bool is_file(const std::optional<FileStatus>& status, std::uint64_t device, std::uint64_t inode)
-{
-    return status && status->stamp.device == device && status->stamp.inode == inode;
-}
-
 void restore_file(PruneTally& tally, const FileStep& step)
 {
     if (step.state == StepState::skipped)
@@ -40,9 +35,9 @@ void restore_file(PruneTally& tally, const FileStep& step)
         return;
     }
     std::optional<FileStatus> in_place = status_of_path(step.path);
-    if (is_file(in_place, step.device, step.inode))
+    if (is_status_of_file(in_place, step.device, step.inode))
         return; // never moved, or put back already
-    if (!is_file(status_of_path(step.held), step.device, step.inode)) {
+    if (!path_holds_file(step.held, step.device, step.inode)) {
         if (step.state == StepState::done)
             print_skipped(tally, step.path, step.held + " is not the file the apply moved there");
         return;
@@ -98,19 +93,6 @@ void undo_run(PruneTally& tally, const JournalRun& run)
                   [&](const ListingStep& step) { restore_listing(tally, step); });
     std::for_each(run.files.rbegin(), run.files.rend(),
                   [&](const FileStep& step) { restore_file(tally, step); });
-}
-
-std::optional<std::vector<JournalRun>> journal_runs(const std::string& path, std::string& problem)
-{
-    std::optional<std::vector<nlohmann::json>> records = read_journal(path, problem);
-    if (!records)
-        return std::nullopt;
-    try {
-        return runs_of(*records);
-    } catch (const nlohmann::json::exception&) {
-        problem = path + ": not a journal of pruneway --apply-plan";
-        return std::nullopt;
-    }
 }
 
 // Notes in the journal that its runs are undone, so that an apply of the same plan starts
