@@ -53,11 +53,10 @@ constexpr MemberValueFormat csv_values{append_text_field, "", "1", "0"};
 
 // The member's fields of the check against the disk, after today's.
 void append_disk_fields(std::string& rows, const DiskContext& disk, const GroupWalk& walk,
-                        std::size_t position)
+                        std::size_t position, std::string_view confidence)
 {
     std::uint32_t record = walk.records[position];
-    add_csv_field(rows,
-                  group_confidence_name(group_confidence(disk.check, disk.records, walk.records)));
+    add_csv_field(rows, confidence);
     const DiskFile* file = disk_file_of_record(disk.check, record);
     add_csv_field(rows, file != nullptr ? disk_file_path(disk.check, *file) : std::string());
     add_csv_field(rows, file != nullptr ? std::to_string(file->stamp.size_bytes) : std::string());
@@ -69,6 +68,10 @@ void append_disk_fields(std::string& rows, const DiskContext& disk, const GroupW
 
 void append_group_rows(std::string& rows, const GroupWalk& walk)
 {
+    std::string_view confidence;
+    if (walk.disk != nullptr)
+        confidence = group_confidence_name(
+            group_confidence(walk.disk->check, walk.disk->records, walk.records));
     for (std::size_t position = 0; position < walk.members.size(); ++position) {
         MemberRow row{walk.group_number, walk.members[position], position == walk.kept};
         for (const MemberFieldName& field : member_fields) {
@@ -77,7 +80,7 @@ void append_group_rows(std::string& rows, const GroupWalk& walk)
             append_member_value(rows, field.field, csv_values, row);
         }
         if (walk.disk != nullptr)
-            append_disk_fields(rows, *walk.disk, walk, position);
+            append_disk_fields(rows, *walk.disk, walk, position, confidence);
         rows += "\r\n";
     }
 }

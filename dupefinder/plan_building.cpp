@@ -13,7 +13,6 @@ namespace {
 struct PlanSources {
     const DiskContext& disk;
     const PlanHeading& heading;
-    std::vector<std::int32_t> record_areas; // per record, its area in the map
     PlanListings listings;
 };
 
@@ -37,7 +36,7 @@ std::optional<PlanFile> plan_file_of(const PlanSources& sources, std::uint32_t r
 // The record's area as the map keys it; a record of no mapped area by the table's number.
 PlanCopy plan_copy_of(const PlanSources& sources, std::uint32_t record)
 {
-    std::int32_t area = sources.record_areas[record];
+    std::int32_t area = sources.disk.check.record_areas[record];
     const ListedFile& listed = sources.disk.records[record];
     if (area == no_mapped_area)
         return {listed_name(listed), std::to_string(area_number(listed.dno).value_or(0)),
@@ -49,7 +48,7 @@ PlanCopy plan_copy_of(const PlanSources& sources, std::uint32_t record)
 
 std::optional<PlanListing> plan_listing_of(PlanSources& sources, std::uint32_t record)
 {
-    std::int32_t area = sources.record_areas[record];
+    std::int32_t area = sources.disk.check.record_areas[record];
     if (area == no_mapped_area)
         return std::nullopt;
     return listing_of_record(sources.listings, static_cast<std::uint32_t>(area),
@@ -110,12 +109,8 @@ PrunePlan build_prune_plan(const BoundTable& table, const DupeGroups& groups,
                            const DiskContext& disk, PlanHeading heading)
 {
     PrunePlan plan{std::move(heading)};
-    PlanSources sources{disk,
-                        plan.heading,
-                        mapped_areas_of_records(disk.map, disk.records),
-                        {disk.map, plan.heading.listing_directory}};
+    PlanSources sources{disk, plan.heading, {disk.map, plan.heading.listing_directory}};
     GroupWalk walk = walk_groups(table, groups, plan.heading.keep_rule, 0, group_count(groups));
-    walk.disk = &disk;
     while (read_next_group(walk))
         plan.groups.push_back(plan_group(sources, walk));
     plan.totals = plan_totals(plan.groups);

@@ -103,7 +103,8 @@ DiskCheck check_files_on_disk(const AreaMap& map, std::span<const ListedFile> re
 {
     int thread_count = options.thread_count > 0 ? options.thread_count : usable_processor_cores();
     DiskCheck check;
-    std::vector<std::int32_t> record_areas = mapped_areas_of_records(map, records);
+    check.record_areas = mapped_areas_of_records(map, records);
+    const std::vector<std::int32_t>& record_areas = check.record_areas;
     check.area_names = mapped_area_names(map, records, record_areas);
     std::vector<std::uint32_t> directory_of_area;
     check.directories = directories_of_map(map, directory_of_area);

@@ -58,6 +58,7 @@ struct DiskCheck {
     std::vector<std::string> area_names; // per area of the map: its full name, else the table's
     std::vector<CheckedDirectory> directories;
     std::vector<DiskFile> files;            // directory by directory, each in the order of its scan
+    std::vector<std::int32_t> record_areas; // per record: its area in the map, or no_mapped_area
     std::vector<std::int32_t> record_files; // per record: its file in files, or no_disk_file
     // Per class in the order of finding_classes; each by area in map order, then by name.
     std::array<std::vector<Finding>, finding_class_count> findings;
