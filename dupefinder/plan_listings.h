@@ -15,7 +15,7 @@
 struct AreaListing {
     std::optional<std::string> path{}; // absolute; none when the area has no listing there
     int error_number = 0;
-    ListingLines lines{};
+    ListingLineIndex lines{};
 };
 
 // Owned by the plan's builder; the map outlives it.

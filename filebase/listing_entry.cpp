@@ -1,11 +1,10 @@
 #include "filebase/listing_entry.h"
 
+#include "common/table_layout.h"
+
 #include <algorithm>
 
 namespace {
-constexpr std::size_t name_column_width = 12;
-constexpr std::size_t filename_width = 8;
-constexpr std::size_t ext_width = 3;
 constexpr char hidden_mark = '@';
 
 bool begins_with_blank(std::string_view line)
@@ -20,14 +19,18 @@ std::string blank_filled(std::string_view text, std::size_t width)
     return field;
 }
 
+// FILENAME and EXT filled with blanks to their widths, as the table stores them.
+std::string stored_fields(std::string_view filename, std::string_view ext)
+{
+    return blank_filled(filename, static_cast<std::size_t>(directory_fields[0].length)) +
+           blank_filled(ext, static_cast<std::size_t>(directory_fields[1].length));
+}
+
 // FILENAME and EXT as the line parser makes them of a name column.
 std::string stored_name(std::string_view name_column)
 {
-    name_column = name_column.substr(0, name_column_width);
-    std::size_t dot = name_column.find('.');
-    std::string_view ext =
-        dot == std::string_view::npos ? std::string_view{} : name_column.substr(dot + 1);
-    return blank_filled(name_column.substr(0, dot), filename_width) + blank_filled(ext, ext_width);
+    StoredNameParts parts = stored_name_parts(name_column);
+    return stored_fields(parts.filename, parts.ext);
 }
 
 std::string_view first_word(std::string_view line)
@@ -35,13 +38,13 @@ std::string_view first_word(std::string_view line)
     return line.substr(0, std::min(line.find(' '), line.find('\t')));
 }
 
-std::string_view line_text(const ListingLines& listing, std::size_t line)
+std::string_view line_text(const ListingLineIndex& listing, std::size_t line)
 {
     return std::string_view(listing.text)
         .substr(listing.lines[line].start, listing.lines[line].length);
 }
 
-void index_entry_line(ListingLines& listing, std::size_t line)
+void index_entry_line(ListingLineIndex& listing, std::size_t line)
 {
     std::string_view text = line_text(listing, line);
     if (text.empty() || begins_with_blank(text))
@@ -53,9 +56,9 @@ void index_entry_line(ListingLines& listing, std::size_t line)
 }
 } // namespace
 
-ListingLines listing_lines(std::string text)
+ListingLineIndex listing_lines(std::string text)
 {
-    ListingLines listing;
+    ListingLineIndex listing;
     listing.text = std::move(text);
     for (std::size_t start = 0; start < listing.text.size();) {
         std::size_t end = std::min(listing.text.find('\n', start), listing.text.size());
@@ -70,11 +73,10 @@ ListingLines listing_lines(std::string text)
     return listing;
 }
 
-EntryLine find_entry_line(const ListingLines& listing, std::string_view filename,
+EntryLine find_entry_line(const ListingLineIndex& listing, std::string_view filename,
                           std::string_view ext)
 {
-    auto [first, end] = listing.entries.equal_range(blank_filled(filename, filename_width) +
-                                                    blank_filled(ext, ext_width));
+    auto [first, end] = listing.entries.equal_range(stored_fields(filename, ext));
     if (first == end)
         return {};
     if (std::next(first) != end)

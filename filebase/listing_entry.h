@@ -13,7 +13,7 @@
 
 // A listing's bytes cut into lines, and its entry lines by the name that each gives. Owned by
 // whoever reads the listing.
-struct ListingLines {
+struct ListingLineIndex {
     struct Line {
         std::size_t start = 0;
         std::size_t length = 0; // without the line end, LF or CR LF
@@ -24,7 +24,7 @@ struct ListingLines {
     std::unordered_multimap<std::string, std::size_t> entries{};
 };
 
-ListingLines listing_lines(std::string text);
+ListingLineIndex listing_lines(std::string text);
 
 enum class EntryLineSearch { found, not_found, found_more_than_once };
 
@@ -39,5 +39,5 @@ struct EntryLine {
 };
 
 // The entry line of the record of these stored FILENAME and EXT fields.
-EntryLine find_entry_line(const ListingLines& listing, std::string_view filename,
+EntryLine find_entry_line(const ListingLineIndex& listing, std::string_view filename,
                           std::string_view ext);

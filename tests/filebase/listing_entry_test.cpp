@@ -80,7 +80,7 @@ TEST(EntryLine, IsTheOneLineWhoseFirstWordCutAsTheParserCutsItIsTheRecordsName)
          {EntryLineSearch::found, 1, "GOOD.ZIP 100\r", 0, false}},
     };
     for (const EntryCase& entry_case : cases) {
-        ListingLines listing = listing_lines(entry_case.listing);
+        ListingLineIndex listing = listing_lines(entry_case.listing);
         EntryLine line = find_entry_line(listing, entry_case.filename, entry_case.ext);
         SCOPED_TRACE(entry_case.what);
         EXPECT_EQ(line.search, entry_case.expected.search);
